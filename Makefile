@@ -1,0 +1,32 @@
+# Crater: `make play` to play, `make test` to build and run every test.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+DATA_DIR   ?=
+
+.PHONY: play test test-asan bench build configure bootstrap clean
+
+bootstrap:
+	@scripts/bootstrap
+
+configure: bootstrap
+	@cmake --preset default >/dev/null
+
+build: configure
+	@cmake --build --preset default
+
+play: build
+	$(BUILD)/app/crater $(if $(DATA_DIR),--data-dir $(DATA_DIR))
+
+test: build
+	@ctest --preset default
+
+test-asan: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+bench: build
+	@scripts/run-bench $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,62 @@
+// Loads assets by their extension-less resource path ("Pack/ExcelData/Weapon_Item"), searching
+// the resource roots in order (the build's generated root first, then assets/). Results are
+// cached; a missing resource is null, silently.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/resources/Resource.h"
+
+namespace engine {
+
+class Resources {
+ public:
+  // Roots searched in order. Default: $CRATER_GENERATED_ASSETS then $CRATER_ASSETS when set,
+  // otherwise the folders the build recorded.
+  static void SetRoots(std::vector<std::filesystem::path> roots);
+  static const std::vector<std::filesystem::path>& Roots();
+
+  // The first existing file for the path with one of the extensions, or empty.
+  static std::filesystem::path Locate(std::string_view path, const auto& extensions) {
+    for (const std::filesystem::path& root : Roots()) {
+      for (const char* ext : extensions) {
+        std::filesystem::path file = root / (std::string(path) + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+      }
+    }
+    return {};
+  }
+
+  // T provides `static constexpr const char* kExtensions[]` and
+  // `static std::shared_ptr<T> LoadFile(const std::filesystem::path&)`.
+  template <class T>
+  static std::shared_ptr<T> Load(std::string_view path) {
+    Key key{std::type_index(typeid(T)), std::string(path)};
+    if (auto it = Cache().find(key); it != Cache().end()) {
+      return std::static_pointer_cast<T>(it->second);
+    }
+    std::shared_ptr<T> loaded;
+    if (std::filesystem::path file = Locate(path, T::kExtensions); !file.empty()) {
+      loaded = T::LoadFile(file);
+      if (loaded) loaded->path = std::string(path);
+    }
+    Cache()[key] = loaded;  // misses are cached too: a missing asset stays missing for the run
+    return loaded;
+  }
+
+  // Drops every cached asset (tests that change files between loads).
+  static void ClearCache();
+
+ private:
+  using Key = std::pair<std::type_index, std::string>;
+  static std::map<Key, std::shared_ptr<Resource>>& Cache();
+};
+
+}  // namespace engine
