@@ -2,7 +2,7 @@
 
 # Warnings for our own code (third-party headers come in as system includes).
 function(crater_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=compatible-local -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
   if(CRATER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

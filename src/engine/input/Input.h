@@ -1,0 +1,40 @@
+// Touches and the pointer for the current frame. The platform (or a test) sets them before the
+// frame's updates; the mouse acts as finger 0, and the pointer is the first touch or the mouse.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  glm::vec2 position{0.0f};       // pixels, origin bottom-left
+  glm::vec2 deltaPosition{0.0f};  // since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  static int TouchCount() { return static_cast<int>(state.touches.size()); }
+  static const Touch& GetTouch(int index) { return state.touches.at(static_cast<size_t>(index)); }
+  static const std::vector<Touch>& Touches() { return state.touches; }
+  // The pointer in pixels (z = 0): the first touch, otherwise the mouse.
+  static glm::vec3 MousePosition() { return glm::vec3(state.pointer, 0.0f); }
+
+  // Written by the platform or a test before each frame.
+  static void SetFrame(std::vector<Touch> touches, glm::vec2 mousePosition);
+  static void Reset();
+
+ private:
+  struct State {
+    std::vector<Touch> touches;
+    glm::vec2 pointer{0.0f};
+  };
+  static State state;
+};
+
+}  // namespace engine
