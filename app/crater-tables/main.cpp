@@ -1,6 +1,5 @@
 // crater-tables: compiles the game's CSV tables into table files and prints table files as JSON lines.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

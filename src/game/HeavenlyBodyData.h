@@ -8,7 +8,8 @@
 
 class HeavenlyBodyData {
  public:
-  explicit HeavenlyBodyData(std::shared_ptr<HeavenlyBodyDataItem> item) : heavenlyBodyDataTemp(std::move(item)) {}
+  explicit HeavenlyBodyData(std::shared_ptr<HeavenlyBodyDataItem> item)
+      : heavenlyBodyDataTemp(std::move(item)) {}
 
   const std::shared_ptr<HeavenlyBodyDataItem>& HeavenlyBodyDataTemp() const { return heavenlyBodyDataTemp; }
 

@@ -56,7 +56,8 @@ void WeaponData::Init(std::shared_ptr<WeaponDataItem> item) {
 
 void WeaponData::BindLevelRow() {
   weaponLevelUpDataTemp = nullptr;
-  std::shared_ptr<WeaponLevelUpDataModule> levels = DataModuleManger::GetDataModule<WeaponLevelUpDataModule>();
+  std::shared_ptr<WeaponLevelUpDataModule> levels =
+      DataModuleManger::GetDataModule<WeaponLevelUpDataModule>();
   if (!levels) {
     engine::Log::Error("WeaponData: the weapon level module is not registered; weapon " + std::to_string(id) +
                        " has no strike radius");
@@ -64,7 +65,8 @@ void WeaponData::BindLevelRow() {
   }
   weaponLevelUpDataTemp = levels->GetNearestLevelUpData(id, level);
   if (!weaponLevelUpDataTemp) {
-    engine::Log::Error("WeaponData: weapon " + std::to_string(id) + " has no level rows; it has no strike radius");
+    engine::Log::Error("WeaponData: weapon " + std::to_string(id) +
+                       " has no level rows; it has no strike radius");
     return;
   }
   int rowLevel = weaponLevelUpDataTemp->DataTemp()->Level;
@@ -85,5 +87,6 @@ void WeaponData::LevelUp() {
   BindLevelRow();
   int weaponId = weaponDataTemp ? weaponDataTemp->DataTemp()->ID : id;
   EventManager::TriggerOnWeaponLevel(weaponId, level);
-  SdkManager::LogEvent(std::string(PointName::LevelUp_Weapon_Id_) + std::to_string(weaponId), std::to_string(level));
+  SdkManager::LogEvent(std::string(PointName::LevelUp_Weapon_Id_) + std::to_string(weaponId),
+                       std::to_string(level));
 }

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "tables/data/WeaponDataItem.h"
 #include "tables/data/WeaponLevelUpDataItem.h"
@@ -22,7 +21,9 @@ class WeaponData {
   int Id() const { return id; }
   int Level() const { return level; }
   const std::shared_ptr<WeaponDataItem>& WeaponDataTemp() const { return weaponDataTemp; }
-  const std::shared_ptr<WeaponLevelUpDataItem>& WeaponLevelUpDataTemp() const { return weaponLevelUpDataTemp; }
+  const std::shared_ptr<WeaponLevelUpDataItem>& WeaponLevelUpDataTemp() const {
+    return weaponLevelUpDataTemp;
+  }
 
   // Binds the record to its weapon row and to the level row of its level. A level the table lacks
   // is logged: strikes use the nearest lower row (the stored level is kept, so nothing is lost if

@@ -1,10 +1,10 @@
 #include "tables/LocalBean.h"
 
+#include <utf8.h>
+
 #include <algorithm>
 #include <bit>
 #include <vector>
-
-#include <utf8.h>
 
 #include "engine/core/Log.h"
 
@@ -16,8 +16,8 @@ constexpr std::int64_t kMaxTicks = 3'155'378'975'999'999'999;
 constexpr std::int64_t kMinDateMs = -LocalBean::t19700101 / LocalBean::time_factor;
 constexpr std::int64_t kMaxDateMs = (kMaxTicks - LocalBean::t19700101) / LocalBean::time_factor;
 
-constexpr LocalBean::DateTime kYearOne{std::chrono::local_days{
-    std::chrono::year{1} / std::chrono::January / 1}};
+constexpr LocalBean::DateTime kYearOne{
+    std::chrono::local_days{std::chrono::year{1} / std::chrono::January / 1}};
 
 }  // namespace
 
@@ -64,9 +64,7 @@ std::int32_t LocalBean::readInt() { return static_cast<std::int32_t>(ReadUnsigne
 
 std::int64_t LocalBean::readLong() { return static_cast<std::int64_t>(ReadUnsigned(8)); }
 
-float LocalBean::readFloat() {
-  return std::bit_cast<float>(static_cast<std::uint32_t>(ReadUnsigned(4)));
-}
+float LocalBean::readFloat() { return std::bit_cast<float>(static_cast<std::uint32_t>(ReadUnsigned(4))); }
 
 double LocalBean::readDouble() { return std::bit_cast<double>(ReadUnsigned(8)); }
 
@@ -95,8 +93,8 @@ std::string LocalBean::readLocalString() {
   auto invalid = utf8::find_invalid(buffer.begin(), buffer.end());
   if (invalid != buffer.end()) {
     engine::Log::Info("get string ecode error invalid UTF-8 byte at offset " +
-                      std::to_string(invalid - buffer.begin()) + " of a " +
-                      std::to_string(buffer.size()) + "-byte text");
+                      std::to_string(invalid - buffer.begin()) + " of a " + std::to_string(buffer.size()) +
+                      "-byte text");
     return {};
   }
   return std::string(buffer.begin(), buffer.end());

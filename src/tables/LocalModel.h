@@ -28,10 +28,9 @@ class LocalModel {
   static std::string GetDbFileName(const std::string& filename) { return "Pack/ExcelData/" + filename; }
 
   static int GetElementCount(std::span<const std::uint8_t> raws) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(raws[0]) << 24 |
-                                     static_cast<std::uint32_t>(raws[1]) << 16 |
-                                     static_cast<std::uint32_t>(raws[2]) << 8 |
-                                     static_cast<std::uint32_t>(raws[3]));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(raws[0]) << 24 | static_cast<std::uint32_t>(raws[1]) << 16 |
+        static_cast<std::uint32_t>(raws[2]) << 8 | static_cast<std::uint32_t>(raws[3]));
   }
 
   // The table's own list, not a copy.
@@ -39,8 +38,7 @@ class LocalModel {
 
   std::shared_ptr<T> GetElementById(const Key& key) const {
     if (auto it = beansMap.find(key); it != beansMap.end()) return it->second;
-    engine::Log::Warning(FullTypeName(typeid(*this)) + " find element Error key = " +
-                         std::to_string(key));
+    engine::Log::Warning(FullTypeName(typeid(*this)) + " find element Error key = " + std::to_string(key));
     return nullptr;
   }
 

@@ -21,8 +21,7 @@ class RowLayout {
     Member member;
   };
 
-  RowLayout(std::string table, std::string key, std::initializer_list<Column> list)
-      : columns(list) {
+  RowLayout(std::string table, std::string key, std::initializer_list<Column> list) : columns(list) {
     schema.name = std::move(table);
     schema.keyColumn = std::move(key);
     for (const Column& column : columns) schema.columns.push_back({column.name, KindOf(column.member)});

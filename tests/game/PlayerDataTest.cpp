@@ -59,7 +59,8 @@ TEST_F(Progress, FreshProgressHasEveryTableWeaponAtLevelOne) {
 }
 
 TEST_F(Progress, RestoredRecordsComeFirstAndKeepTheirLevel) {
-  PlayerData data = Restore(R"({"SelectHeavenlyBodyId":2,"_dicWeaponData":{"2":{"Id":2,"Level":3,"Extra":1}}})");
+  PlayerData data =
+      Restore(R"({"SelectHeavenlyBodyId":2,"_dicWeaponData":{"2":{"Id":2,"Level":3,"Extra":1}}})");
   data.Init();
   EXPECT_EQ(WeaponIds(data.GetAllWeaponData()), (std::vector<int>{2, 1, 3}));
   EXPECT_EQ(data.GetWeaponData(2)->Level(), 3);
@@ -185,7 +186,8 @@ TEST(PlayerDataText, InitWithoutRegisteredModulesLogsAndGoesOn) {
 
 TEST(EventManager, EveryHandlerRunsOncePerAddition) {
   std::vector<int> seen;
-  auto a = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int level) { seen.push_back(id * 10 + level); });
+  auto a =
+      EventManager::ActionOnWeaponLevelUp.Add([&](int id, int level) { seen.push_back(id * 10 + level); });
   auto b = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int) { seen.push_back(-id); });
   auto again = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int) { seen.push_back(-id); });
   EventManager::TriggerOnWeaponLevel(3, 2);

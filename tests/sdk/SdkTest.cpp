@@ -36,8 +36,8 @@ TEST_F(Sdk, EventsReachTheActivityAndTheLog) {
 TEST_F(Sdk, MapEventFillsTheActivitysMapObject) {
   FakeActivity activity;
   TavoSdkBridge::getInstance().LogEvent("Stay", {{"a", "1"}, {"b", "2"}});
-  EXPECT_EQ(activity.calls, (std::vector<ActivityCall>{{"unityLogEventMap", {}},
-                                                       {"unityLogEvent", {"Stay"}, true}}));
+  EXPECT_EQ(activity.calls,
+            (std::vector<ActivityCall>{{"unityLogEventMap", {}}, {"unityLogEvent", {"Stay"}, true}}));
   EXPECT_EQ(activity.object->calls, (std::vector<ActivityCall>{{"put", {"a", "1"}}, {"put", {"b", "2"}}}));
 }
 
@@ -46,12 +46,13 @@ TEST_F(Sdk, AdvertRequestAndResults) {
   std::vector<bool> results;
   SdkManager::ShowAD(SdkManager::GetAdTriggerName(AdTrigger::WeaponLevelUp, 12),
                      [&](bool granted) { results.push_back(granted); });
-  EXPECT_EQ(activity.calls, (std::vector<ActivityCall>{
-                                {"unityShowAd", {"WeaponLevelUp_12", "TavoSdkUtil", "OnAdCallback"}}}));
+  EXPECT_EQ(
+      activity.calls,
+      (std::vector<ActivityCall>{{"unityShowAd", {"WeaponLevelUp_12", "TavoSdkUtil", "OnAdCallback"}}}));
   TavoSdkBridge& bridge = TavoSdkBridge::getInstance();
-  for (const char* message : {"WeaponLevelUp_12", "WeaponLevelUp_12|0", "WeaponLevelUp_12|1",
-                              "WeaponLevelUp_12|", "WeaponLevelUp_12|00", "WeaponLevelUp_12|0|extra",
-                              "WeaponLevelUp_7|0", "", "|0"}) {
+  for (const char* message :
+       {"WeaponLevelUp_12", "WeaponLevelUp_12|0", "WeaponLevelUp_12|1", "WeaponLevelUp_12|",
+        "WeaponLevelUp_12|00", "WeaponLevelUp_12|0|extra", "WeaponLevelUp_7|0", "", "|0"}) {
     bridge.OnAdCallback(message);
   }
   EXPECT_EQ(results, (std::vector<bool>{true, true, false, false, false, true}));

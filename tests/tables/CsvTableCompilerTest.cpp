@@ -17,7 +17,8 @@ TEST(CsvTableCompiler, ColumnsInAnyOrderReachTheirFieldsThroughTheGameReader) {
   crater_test::TableFiles files;
   // The header order differs from the file's column order; quoting, CRLF, a BOM and Chinese text.
   files.WriteCsv("Weapon_Item",
-                 "\xEF\xBB\xBF" "BoomSound,GroupId,MoveSpeed,AttackInsert,IsLight,IsPress,CellInfo,Amount,"
+                 "\xEF\xBB\xBF"
+                 "BoomSound,GroupId,MoveSpeed,AttackInsert,IsLight,IsPress,CellInfo,Amount,"
                  "PrefabName,Icon,Name,ID\r\n"
                  "Boom,4,12.5,0.3,1,2,\"3,2,1.5\",6,YunShi,Icon_YunShi,\"陨石 \"\"雨\"\"\",9\r\n"
                  "  ,1, -2 ,1e-3,0,0,,1,TNT,,TNT炸药,-4\r\n");

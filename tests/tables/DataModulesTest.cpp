@@ -42,10 +42,11 @@ TEST(WeaponDataItem, DecodesTheSalvoGrid) {
     bool logged;
   };
   const Case cases[] = {
-      {"3,2,1.5", 3, 2, 1.5f, false},     {"", 0, 0, 0.0f, false},          {" 2, 2 ,0.6 ", 2, 2, 0.6f, false},
-      {"4,1,0.5,extra", 4, 1, 0.5f, false}, {"2,2", 0, 0, 0.0f, true},        {"a,b,c", 0, 0, 0.0f, true},
-      {"2;2;0.6", 0, 0, 0.0f, true},      {"-1,2,0.5", 0, 0, 0.0f, true},   {"2,2,", 0, 0, 0.0f, true},
-      {"2.5,2,1", 0, 0, 0.0f, true},
+      {"3,2,1.5", 3, 2, 1.5f, false},     {"", 0, 0, 0.0f, false},
+      {" 2, 2 ,0.6 ", 2, 2, 0.6f, false}, {"4,1,0.5,extra", 4, 1, 0.5f, false},
+      {"2,2", 0, 0, 0.0f, true},          {"a,b,c", 0, 0, 0.0f, true},
+      {"2;2;0.6", 0, 0, 0.0f, true},      {"-1,2,0.5", 0, 0, 0.0f, true},
+      {"2,2,", 0, 0, 0.0f, true},         {"2.5,2,1", 0, 0, 0.0f, true},
   };
   for (const Case& c : cases) {
     engine::LogCapture log;

@@ -44,19 +44,20 @@ TEST(LocalBean, NumbersAreBigEndianWhateverTheHost) {
   std::int64_t l = 0;
   float f = 0;
   double d = 0;
-  int end = ReadRow({0x00, 0x00, 0x01, 0x02,                            // int 258
-                     0xFF, 0xFE,                                        // short -2
-                     0x80, 0, 0, 0, 0, 0, 0, 0x01,                      // long min + 1
-                     0x3F, 0xC0, 0x00, 0x00,                            // float 1.5
-                     0xC0, 0x09, 0x21, 0xFB, 0x54, 0x44, 0x2D, 0x18},   // double -pi
-                    [&](ProbeBean& b) {
-                      i = b.readInt();
-                      s = b.readShort();
-                      l = b.readLong();
-                      f = b.readFloat();
-                      d = b.readDouble();
-                    },
-                    bean);
+  int end = ReadRow(
+      {0x00, 0x00, 0x01, 0x02,                           // int 258
+       0xFF, 0xFE,                                       // short -2
+       0x80, 0,    0,    0,    0,    0,    0,    0x01,   // long min + 1
+       0x3F, 0xC0, 0x00, 0x00,                           // float 1.5
+       0xC0, 0x09, 0x21, 0xFB, 0x54, 0x44, 0x2D, 0x18},  // double -pi
+      [&](ProbeBean& b) {
+        i = b.readInt();
+        s = b.readShort();
+        l = b.readLong();
+        f = b.readFloat();
+        d = b.readDouble();
+      },
+      bean);
   EXPECT_EQ(i, 258);
   EXPECT_EQ(s, -2);
   EXPECT_EQ(l, INT64_MIN + 1);
@@ -75,7 +76,8 @@ TEST(LocalBean, OnlyOneReadsAsTrue) {
                         Case{{0x00, 0x00}, false}, Case{{0x01, 0x01}, false}}) {
     ProbeBean bean;
     bool value = !c.expected;
-    ReadRow(c.bytes, [&](ProbeBean& b) { value = b.readBool(); }, bean);
+    ReadRow(
+        c.bytes, [&](ProbeBean& b) { value = b.readBool(); }, bean);
     EXPECT_EQ(value, c.expected) << int(c.bytes[0]) << "," << int(c.bytes[1]);
   }
 }
@@ -87,32 +89,35 @@ TEST(LocalBean, DatesCountMillisecondsFrom1970WithoutTimeZone) {
     local_time<milliseconds> expected;
   };
   const local_days epoch{year{1970} / January / 1};
-  for (const Case& c : {Case{{0, 0, 0, 0, 0, 0, 0, 0}, epoch},
-                        Case{{0, 0, 0, 0, 0x05, 0x26, 0x5C, 0x00}, epoch + days{1}},
-                        Case{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, epoch - milliseconds{1}}}) {
+  for (const Case& c :
+       {Case{{0, 0, 0, 0, 0, 0, 0, 0}, epoch}, Case{{0, 0, 0, 0, 0x05, 0x26, 0x5C, 0x00}, epoch + days{1}},
+        Case{{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, epoch - milliseconds{1}}}) {
     ProbeBean bean;
     LocalBean::DateTime value{};
-    ReadRow(c.bytes, [&](ProbeBean& b) { value = b.readDate(); }, bean);
+    ReadRow(
+        c.bytes, [&](ProbeBean& b) { value = b.readDate(); }, bean);
     EXPECT_EQ(value, c.expected);
     EXPECT_FALSE(bean.HasReadError());
   }
   ProbeBean farFuture;
-  ReadRow({0x7F, 0, 0, 0, 0, 0, 0, 0}, [](ProbeBean& b) { b.readDate(); }, farFuture);
+  ReadRow(
+      {0x7F, 0, 0, 0, 0, 0, 0, 0}, [](ProbeBean& b) { b.readDate(); }, farFuture);
   EXPECT_TRUE(farFuture.HasReadError());
 }
 
 TEST(LocalBean, TextLengthCountsItselfAndTwoIsEmpty) {
   ProbeBean bean;
   std::string empty = "x", text, after;
-  int end = ReadRow({0x00, 0x02,                          // empty text
-                     0x00, 0x08, 0xE5, 0x9C, 0xB0, 0xE7, 0x90, 0x83,  // "地球"
-                     0x00, 0x03, 'z'},
-                    [&](ProbeBean& b) {
-                      empty = b.readLocalString();
-                      text = b.readLocalString();
-                      after = b.readCommonString();
-                    },
-                    bean);
+  int end = ReadRow(
+      {0x00, 0x02,                                      // empty text
+       0x00, 0x08, 0xE5, 0x9C, 0xB0, 0xE7, 0x90, 0x83,  // "地球"
+       0x00, 0x03, 'z'},
+      [&](ProbeBean& b) {
+        empty = b.readLocalString();
+        text = b.readLocalString();
+        after = b.readCommonString();
+      },
+      bean);
   EXPECT_EQ(empty, "");
   EXPECT_EQ(text, "地球");
   EXPECT_EQ(after, "z");
@@ -134,12 +139,13 @@ TEST(LocalBean, UndecodableTextIsEmptyAndReadingGoesOn) {
     field.insert(field.end(), {0x00, 0x00, 0x00, 0x07});
     std::string text = "x";
     std::int32_t next = 0;
-    ReadRow(field,
-            [&](ProbeBean& b) {
-              text = b.readLocalString();
-              next = b.readInt();
-            },
-            bean);
+    ReadRow(
+        field,
+        [&](ProbeBean& b) {
+          text = b.readLocalString();
+          next = b.readInt();
+        },
+        bean);
     EXPECT_EQ(text, "");
     EXPECT_EQ(next, 7);
     EXPECT_FALSE(bean.HasReadError());
@@ -158,12 +164,13 @@ TEST(LocalBean, RunningOutOfDataOrBadTextLengthBreaksTheRow) {
                         Case{"text length 1", {0x00, 0x01, 'a', 'b'}},
                         Case{"negative text length", {0xFF, 0xF0, 'a', 'b'}}}) {
     ProbeBean bean;
-    ReadRow(c.bytes,
-            [](ProbeBean& b) {
-              b.readLocalString();
-              b.readInt();
-            },
-            bean);
+    ReadRow(
+        c.bytes,
+        [](ProbeBean& b) {
+          b.readLocalString();
+          b.readInt();
+        },
+        bean);
     EXPECT_TRUE(bean.HasReadError()) << c.what;
   }
 }
@@ -193,13 +200,14 @@ TEST(LocalBean, RowResultAndLengthField) {
 TEST(LocalBean, ReadBytesCopiesFromThePosition) {
   ProbeBean bean;
   std::vector<std::uint8_t> buffer(4, 0);
-  int end = ReadRow({1, 2, 3, 4, 5},
-                    [&](ProbeBean& b) {
-                      b.readBytes(buffer, 0);
-                      b.readBytes(buffer, -3);
-                      b.readBytes(buffer, 3);
-                    },
-                    bean);
+  int end = ReadRow(
+      {1, 2, 3, 4, 5},
+      [&](ProbeBean& b) {
+        b.readBytes(buffer, 0);
+        b.readBytes(buffer, -3);
+        b.readBytes(buffer, 3);
+      },
+      bean);
   EXPECT_EQ(buffer, (std::vector<std::uint8_t>{1, 2, 3, 0}));
   EXPECT_EQ(end, 5);
   EXPECT_EQ(bean.toCommonString("key"), "key");

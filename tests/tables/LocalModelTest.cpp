@@ -5,10 +5,10 @@
 
 #include "engine/core/Log.h"
 #include "tables/LocalModelManager.h"
+#include "tables/TableFiles.h"
 #include "tables/modelimpl/WeaponLevelUp_ItemModelImpl.h"
 #include "tables/modelimpl/Weapon_ItemModelImpl.h"
 #include "tables/tool/TableWriter.h"
-#include "tables/TableFiles.h"
 
 namespace LocalModels {
 namespace {
@@ -109,11 +109,13 @@ TEST(LocalModel, BrokenFileKeepsTheRowsBeforeTheBreakWithOneParseError) {
            Case{"cut inside row 1", Bytes(whole.begin(), whole.begin() + 4 + rowSize + 5), {1}},
            Case{"cut right after row 0", Bytes(whole.begin(), whole.begin() + 4 + rowSize), {1}},
            Case{"cut inside the count", Bytes(whole.begin(), whole.begin() + 3), {}},
-           Case{"count larger than the rows", [&] {
+           Case{"count larger than the rows",
+                [&] {
                   Bytes b = whole;
                   b[3] = 9;
                   return b;
-                }(), {1, 2, 3}},
+                }(),
+                {1, 2, 3}},
            Case{"text length below 2", textLengthOne, {1}},
        }) {
     TableFiles files;

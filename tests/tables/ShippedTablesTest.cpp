@@ -15,8 +15,8 @@
 namespace {
 
 const std::set<std::string> kProjectiles = {
-    "HuoJianDan", "JiXieBi", "SingleBullet", "LeiDianChui", "TNT", "YunShi", "ChuanTouDaoDan",
-    "XuanFengDao", "LongXiaoFu", "ChuanTouJiGuang", "Dragon", "PaChong", "HanBingDan"};
+    "HuoJianDan",  "JiXieBi",    "SingleBullet",    "LeiDianChui", "TNT",     "YunShi",    "ChuanTouDaoDan",
+    "XuanFengDao", "LongXiaoFu", "ChuanTouJiGuang", "Dragon",      "PaChong", "HanBingDan"};
 const std::set<std::string> kBeams = {"JiGuang", "ShanDian"};
 const std::set<std::string> kAircraft = {"ZhanDouJi", "JuPaoZhanJi", "HeBaoJi", "FeiDie"};
 

@@ -18,8 +18,11 @@ std::vector<std::uint8_t> Planets() {
     int id;
     const char* name;
     float defence;
-  } rows[] = {{1, "地球", 0.0f}, {2, "say \"hi\"\\\n", 0.3f}, {3, "", 6.0f},
-              {4, "x", std::numeric_limits<float>::quiet_NaN()}, {5, "y", 1e-7f}};
+  } rows[] = {{1, "地球", 0.0f},
+              {2, "say \"hi\"\\\n", 0.3f},
+              {3, "", 6.0f},
+              {4, "x", std::numeric_limits<float>::quiet_NaN()},
+              {5, "y", 1e-7f}};
   for (const auto& row : rows) {
     writer.BeginRow();
     writer.WriteInt(row.id);

@@ -3,14 +3,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/resources/Resources.h"
 #include "tables/TableSchemas.h"
@@ -66,11 +65,12 @@ class TableFiles {
              "ID,Name,PrefabName,Icon,Defensive\n1,地球,Planet_Earth,Icon_Earth,0\n"
              "2,钢铁星,Planet_Steel,Icon_Steel,0.5\n");
     WriteCsv("WeaponGroup_Item", "ID,Name,Icon\n1,投掷,Icon_G1\n2,光束,Icon_G2\n");
-    WriteCsv("Weapon_Item",
-             "ID,Name,Icon,PrefabName,Amount,CellInfo,IsPress,IsLight,AttackInsert,MoveSpeed,GroupId,BoomSound\n"
-             "1,火箭弹,I1,HuoJianDan,4,\"2,2,0.6\",0,0,1,20,1,B1\n"
-             "2,激光,I2,JiGuang,1,,1,1,0.1,0,2,B2\n"
-             "3,陨石,I3,YunShi,1,,0,0,1.5,15,1,B3\n");
+    WriteCsv(
+        "Weapon_Item",
+        "ID,Name,Icon,PrefabName,Amount,CellInfo,IsPress,IsLight,AttackInsert,MoveSpeed,GroupId,BoomSound\n"
+        "1,火箭弹,I1,HuoJianDan,4,\"2,2,0.6\",0,0,1,20,1,B1\n"
+        "2,激光,I2,JiGuang,1,,1,1,0.1,0,2,B2\n"
+        "3,陨石,I3,YunShi,1,,0,0,1.5,15,1,B3\n");
     WriteCsv("WeaponLevelUp_Item",
              "Level,ID,Attack_Radius\n1,1,0.3\n2,1,0.4\n3,1,0.5\n1,2,0.2\n2,2,0.25\n3,2,0.3\n"
              "1,3,0.35\n2,3,0.5\n3,3,0.7\n");

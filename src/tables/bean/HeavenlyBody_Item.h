@@ -1,4 +1,5 @@
-// Table row: one planet: its display name, surface material, picture and defence. Read from "Pack/ExcelData/HeavenlyBody_Item", keyed by `ID`.
+// Table row: one planet: its display name, surface material, picture and defence. Read from
+// "Pack/ExcelData/HeavenlyBody_Item", keyed by `ID`.
 #pragma once
 
 #include <memory>

@@ -3,12 +3,13 @@
 namespace LocalModels::Bean {
 
 const RowLayout<WeaponGroup_Item>& WeaponGroup_Item::Layout() {
-  static const RowLayout<WeaponGroup_Item> layout{data_file, "ID",
-      {
-          {"ID", &WeaponGroup_Item::ID},
-          {"Name", &WeaponGroup_Item::Name},
-          {"Icon", &WeaponGroup_Item::Icon},
-      }};
+  static const RowLayout<WeaponGroup_Item> layout{data_file,
+                                                  "ID",
+                                                  {
+                                                      {"ID", &WeaponGroup_Item::ID},
+                                                      {"Name", &WeaponGroup_Item::Name},
+                                                      {"Icon", &WeaponGroup_Item::Icon},
+                                                  }};
   return layout;
 }
 

@@ -1,4 +1,5 @@
-// Table row: one weapon group, a tab of the weapon bar. Read from "Pack/ExcelData/WeaponGroup_Item", keyed by `ID`.
+// Table row: one weapon group, a tab of the weapon bar. Read from "Pack/ExcelData/WeaponGroup_Item", keyed by
+// `ID`.
 #pragma once
 
 #include <memory>

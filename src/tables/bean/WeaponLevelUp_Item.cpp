@@ -3,12 +3,13 @@
 namespace LocalModels::Bean {
 
 const RowLayout<WeaponLevelUp_Item>& WeaponLevelUp_Item::Layout() {
-  static const RowLayout<WeaponLevelUp_Item> layout{data_file, "Level",
-      {
-          {"Level", &WeaponLevelUp_Item::Level},
-          {"ID", &WeaponLevelUp_Item::ID},
-          {"Attack_Radius", &WeaponLevelUp_Item::Attack_Radius},
-      }};
+  static const RowLayout<WeaponLevelUp_Item> layout{data_file,
+                                                    "Level",
+                                                    {
+                                                        {"Level", &WeaponLevelUp_Item::Level},
+                                                        {"ID", &WeaponLevelUp_Item::ID},
+                                                        {"Attack_Radius", &WeaponLevelUp_Item::Attack_Radius},
+                                                    }};
   return layout;
 }
 

@@ -1,4 +1,5 @@
-// Table row: one level of one weapon and the radius its strikes cut at that level. Read from "Pack/ExcelData/WeaponLevelUp_Item", keyed by `Level`.
+// Table row: one level of one weapon and the radius its strikes cut at that level. Read from
+// "Pack/ExcelData/WeaponLevelUp_Item", keyed by `Level`.
 #pragma once
 
 #include <memory>

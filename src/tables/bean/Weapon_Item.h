@@ -1,4 +1,5 @@
-// Table row: one weapon: display, template, salvo, firing mode, timing and group. Read from "Pack/ExcelData/Weapon_Item", keyed by `ID`.
+// Table row: one weapon: display, template, salvo, firing mode, timing and group. Read from
+// "Pack/ExcelData/Weapon_Item", keyed by `ID`.
 #pragma once
 
 #include <memory>

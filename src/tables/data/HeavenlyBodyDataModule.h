@@ -8,9 +8,11 @@
 #include "tables/data/DataModuleBase.h"
 #include "tables/data/HeavenlyBodyDataItem.h"
 
-class HeavenlyBodyDataModule : public DataModuleBase<LocalModels::Bean::HeavenlyBody_Item, HeavenlyBodyDataItem> {
+class HeavenlyBodyDataModule
+    : public DataModuleBase<LocalModels::Bean::HeavenlyBody_Item, HeavenlyBodyDataItem> {
  public:
   // Built from the registry's table.
   HeavenlyBodyDataModule();
-  explicit HeavenlyBodyDataModule(const std::vector<std::shared_ptr<LocalModels::Bean::HeavenlyBody_Item>>& rows);
+  explicit HeavenlyBodyDataModule(
+      const std::vector<std::shared_ptr<LocalModels::Bean::HeavenlyBody_Item>>& rows);
 };

@@ -8,9 +8,11 @@
 #include "tables/data/DataModuleBase.h"
 #include "tables/data/WeaponGroupDataItem.h"
 
-class WeaponGroupDataModule : public DataModuleBase<LocalModels::Bean::WeaponGroup_Item, WeaponGroupDataItem> {
+class WeaponGroupDataModule
+    : public DataModuleBase<LocalModels::Bean::WeaponGroup_Item, WeaponGroupDataItem> {
  public:
   // Built from the registry's table.
   WeaponGroupDataModule();
-  explicit WeaponGroupDataModule(const std::vector<std::shared_ptr<LocalModels::Bean::WeaponGroup_Item>>& rows);
+  explicit WeaponGroupDataModule(
+      const std::vector<std::shared_ptr<LocalModels::Bean::WeaponGroup_Item>>& rows);
 };

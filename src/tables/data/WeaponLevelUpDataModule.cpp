@@ -42,7 +42,7 @@ bool WeaponLevelUpDataModule::GetIsMaxLevel(int id, int level) const {
 }
 
 std::shared_ptr<WeaponLevelUpDataItem> WeaponLevelUpDataModule::GetNearestLevelUpData(int id,
-                                                                                     int level) const {
+                                                                                      int level) const {
   auto weapon = dicLevelUpData.find(id);
   if (weapon == dicLevelUpData.end() || weapon->second.empty()) return nullptr;
   const auto& levels = weapon->second;

@@ -2,7 +2,8 @@
 
 namespace LocalModels::Model {
 
-HeavenlyBody_ItemModel::HeavenlyBody_ItemModel() : modelImpl(std::make_unique<ModelImpl::HeavenlyBody_ItemModelImpl>()) {}
+HeavenlyBody_ItemModel::HeavenlyBody_ItemModel()
+    : modelImpl(std::make_unique<ModelImpl::HeavenlyBody_ItemModelImpl>()) {}
 
 const std::vector<std::shared_ptr<Bean::HeavenlyBody_Item>>& HeavenlyBody_ItemModel::GetAllElements() const {
   return modelImpl->GetAllElement();

@@ -2,7 +2,8 @@
 
 namespace LocalModels::Model {
 
-WeaponGroup_ItemModel::WeaponGroup_ItemModel() : modelImpl(std::make_unique<ModelImpl::WeaponGroup_ItemModelImpl>()) {}
+WeaponGroup_ItemModel::WeaponGroup_ItemModel()
+    : modelImpl(std::make_unique<ModelImpl::WeaponGroup_ItemModelImpl>()) {}
 
 const std::vector<std::shared_ptr<Bean::WeaponGroup_Item>>& WeaponGroup_ItemModel::GetAllElements() const {
   return modelImpl->GetAllElement();

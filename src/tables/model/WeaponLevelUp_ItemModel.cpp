@@ -2,9 +2,11 @@
 
 namespace LocalModels::Model {
 
-WeaponLevelUp_ItemModel::WeaponLevelUp_ItemModel() : modelImpl(std::make_unique<ModelImpl::WeaponLevelUp_ItemModelImpl>()) {}
+WeaponLevelUp_ItemModel::WeaponLevelUp_ItemModel()
+    : modelImpl(std::make_unique<ModelImpl::WeaponLevelUp_ItemModelImpl>()) {}
 
-const std::vector<std::shared_ptr<Bean::WeaponLevelUp_Item>>& WeaponLevelUp_ItemModel::GetAllElements() const {
+const std::vector<std::shared_ptr<Bean::WeaponLevelUp_Item>>& WeaponLevelUp_ItemModel::GetAllElements()
+    const {
   return modelImpl->GetAllElement();
 }
 

@@ -1,4 +1,5 @@
-// The WeaponLevelUp_Item table: every row of its file, and the rows by `Level`. Constructing it loads the file.
+// The WeaponLevelUp_Item table: every row of its file, and the rows by `Level`. Constructing it loads the
+// file.
 #pragma once
 
 #include "tables/LocalModel.h"

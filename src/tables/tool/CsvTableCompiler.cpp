@@ -86,8 +86,8 @@ class Compilation {
     }
     for (std::size_t column = 0; column < schema.columns.size(); ++column) {
       if (cellOfColumn[column] == header.size()) {
-        error = "missing column \"" + schema.columns[column].name + "\" in the header; " +
-                schema.name + " needs the columns " + schema.ColumnNames();
+        error = "missing column \"" + schema.columns[column].name + "\" in the header; " + schema.name +
+                " needs the columns " + schema.ColumnNames();
         return false;
       }
     }

@@ -16,8 +16,8 @@ namespace LocalModels {
 class TableDumper {
  public:
   // Returns false when the file did not read to its end (the rows before the failure are printed).
-  static bool Dump(const TableSchema& schema, std::span<const std::uint8_t> bytes,
-                   const std::string& label, std::ostream& out);
+  static bool Dump(const TableSchema& schema, std::span<const std::uint8_t> bytes, const std::string& label,
+                   std::ostream& out);
   static std::string RowJson(const SchemaRow& row);
 };
 
