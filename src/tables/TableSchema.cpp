@@ -18,13 +18,4 @@ std::string TableSchema::ColumnNames() const {
   return names;
 }
 
-std::string_view ColumnKindName(ColumnKind kind) {
-  switch (kind) {
-    case ColumnKind::Int: return "int";
-    case ColumnKind::Float: return "float";
-    case ColumnKind::Text: return "text";
-  }
-  return "?";
-}
-
 }  // namespace LocalModels

@@ -25,6 +25,4 @@ struct TableSchema {
   std::string ColumnNames() const;  // "ID, Name, Icon" for messages
 };
 
-std::string_view ColumnKindName(ColumnKind kind);
-
 }  // namespace LocalModels

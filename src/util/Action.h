@@ -37,7 +37,6 @@ class Action {
   }
 
   bool Empty() const { return handlers.empty(); }
-  void Clear() { handlers.clear(); }
 
  private:
   std::vector<std::pair<Token, Handler>> handlers;

@@ -12,8 +12,6 @@ class SingleBase {
     return *instance;
   }
 
-  static bool HasInstance() { return instance != nullptr; }
-
   // Drops the instance so the next getInstance builds a fresh one (tests that reload their files).
   static void ResetInstance() { instance.reset(); }
 

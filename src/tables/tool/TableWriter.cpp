@@ -29,11 +29,7 @@ void TableWriter::WriteShort(std::int16_t value) { WriteUnsigned(static_cast<std
 
 void TableWriter::WriteInt(std::int32_t value) { WriteUnsigned(static_cast<std::uint32_t>(value), 4); }
 
-void TableWriter::WriteLong(std::int64_t value) { WriteUnsigned(static_cast<std::uint64_t>(value), 8); }
-
 void TableWriter::WriteFloat(float value) { WriteUnsigned(std::bit_cast<std::uint32_t>(value), 4); }
-
-void TableWriter::WriteDouble(double value) { WriteUnsigned(std::bit_cast<std::uint64_t>(value), 8); }
 
 bool TableWriter::WriteText(std::string_view text) {
   if (text.size() > kMaxTextBytes) return false;

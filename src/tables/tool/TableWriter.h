@@ -20,9 +20,7 @@ class TableWriter {
 
   void WriteShort(std::int16_t value);
   void WriteInt(std::int32_t value);
-  void WriteLong(std::int64_t value);
   void WriteFloat(float value);
-  void WriteDouble(double value);
   // False, writing nothing, when the text is longer than kMaxTextBytes.
   bool WriteText(std::string_view text);
 
