@@ -1,0 +1,3 @@
+#include "game/EventManager.h"
+
+void EventManager::TriggerOnWeaponLevel(int id, int level) { ActionOnWeaponLevelUp.Invoke(id, level); }

@@ -1,0 +1,27 @@
+#include "sdk/SdkManager.h"
+
+#include "engine/core/Log.h"
+#include "sdk/TavoSdkBridge.h"
+
+void SdkManager::Init() { TavoSdkBridge::getInstance(); }
+
+void SdkManager::LogEvent(std::string_view key) {
+  engine::Log::Info(key);
+  TavoSdkBridge::getInstance().LogEvent(key, "");
+}
+
+void SdkManager::LogEvent(std::string_view key, std::string_view value) {
+  engine::Log::Info(std::string(key) + "        " + std::string(value));
+  TavoSdkBridge::getInstance().LogEvent(key, value);
+}
+
+void SdkManager::ShowAD(std::string_view adName, std::function<void(bool)> callBack) {
+  TavoSdkBridge::getInstance().CreateAd(adName, std::move(callBack));
+}
+
+std::string SdkManager::GetAdTriggerName(AdTrigger adTrigger, int paramsValue) {
+  switch (adTrigger) {
+    case AdTrigger::WeaponLevelUp: return "WeaponLevelUp_" + std::to_string(paramsValue);
+  }
+  return {};
+}

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/EventManager.h"
+#include "game/PlayerData.h"
+#include "sdk/FakeActivity.h"
+#include "sdk/TavoSdkBridge.h"
+#include "tables/TableFiles.h"
+
+namespace {
+
+using crater_test::ActivityCall;
+
+// The small game's tables, registered; weapons 1-3 with levels 1-3, planets 1-2.
+class Progress : public testing::Test {
+ protected:
+  void SetUp() override {
+    files.WriteSmallGame();
+    DataModuleManger::getInstance().RegisterDataModule();
+    TavoSdkBridge::ResetInstance();
+  }
+  void TearDown() override { TavoSdkBridge::ResetInstance(); }
+
+  static PlayerData Restore(const std::string& text) {
+    std::string error;
+    std::optional<PlayerData> data = PlayerData::FromJson(text, error);
+    EXPECT_TRUE(data.has_value()) << error;
+    return data ? std::move(*data) : PlayerData();
+  }
+
+  static std::vector<int> WeaponIds(const std::vector<std::shared_ptr<WeaponData>>& records) {
+    std::vector<int> ids;
+    for (const auto& record : records) ids.push_back(record->Id());
+    return ids;
+  }
+
+  crater_test::TableFiles files;
+};
+
+TEST_F(Progress, FreshProgressHasEveryTableWeaponAtLevelOne) {
+  PlayerData data;
+  engine::LogCapture log;
+  data.Init();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(data.ToJson(),
+            R"({"_dicWeaponData":{"1":{"Level":1,"Id":1},"2":{"Level":1,"Id":2},"3":{"Level":1,"Id":3}}})");
+  EXPECT_EQ(data.GetWeaponData(2)->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius, 0.2f);
+  EXPECT_TRUE(data.GetWeaponData(2)->WeaponDataTemp()->IsLight());
+  EXPECT_EQ(WeaponIds(data.GetWeaponDataByGroup(1)), (std::vector<int>{1, 3}));
+  EXPECT_EQ(WeaponIds(data.GetWeaponDataByGroup(9)), std::vector<int>{});
+  ASSERT_EQ(data.GetAllHeavenlyBodyData().size(), 2u);
+  EXPECT_EQ(data.GetAllHeavenlyBodyData()[1]->HeavenlyBodyDataTemp()->DataTemp()->PrefabName, "Planet_Steel");
+  EXPECT_EQ(data.GetHeavenlyBodyData(3), nullptr);
+  EXPECT_EQ(data.GetWeaponData(4), nullptr);
+  EXPECT_EQ(data.SelectHeavenlyBodyId(), 1);
+}
+
+TEST_F(Progress, RestoredRecordsComeFirstAndKeepTheirLevel) {
+  PlayerData data =
+      Restore(R"({"SelectHeavenlyBodyId":2,"_dicWeaponData":{"2":{"Id":2,"Level":3,"Extra":1}}})");
+  data.Init();
+  EXPECT_EQ(WeaponIds(data.GetAllWeaponData()), (std::vector<int>{2, 1, 3}));
+  EXPECT_EQ(data.GetWeaponData(2)->Level(), 3);
+  EXPECT_EQ(data.GetWeaponData(2)->WeaponLevelUpDataTemp()->DataTemp()->Level, 3);
+  EXPECT_EQ(data.GetWeaponData(2)->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius, 0.3f);
+  EXPECT_EQ(data.SelectHeavenlyBodyId(), 1);
+  EXPECT_EQ(data.ToJson(),
+            R"({"_dicWeaponData":{"2":{"Level":3,"Id":2},"1":{"Level":1,"Id":1},"3":{"Level":1,"Id":3}}})");
+}
+
+TEST_F(Progress, RecordsWithoutATableRowAreKeptStoredAndSkippedByQueries) {
+  PlayerData data = Restore(R"({"_dicWeaponData":{"99":{"Level":4,"Id":99},"1":{"Level":2,"Id":1}}})");
+  engine::LogCapture log;
+  data.Init();
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(WeaponIds(data.GetAllWeaponData()), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(WeaponIds(data.GetWeaponDataByGroup(1)), (std::vector<int>{1, 3}));
+  ASSERT_NE(data.GetWeaponData(99), nullptr);
+  EXPECT_EQ(data.GetWeaponData(99)->WeaponDataTemp(), nullptr);
+  EXPECT_EQ(data.ToJson(), R"({"_dicWeaponData":{"99":{"Level":4,"Id":99},"1":{"Level":2,"Id":1},)"
+                           R"("2":{"Level":1,"Id":2},"3":{"Level":1,"Id":3}}})");
+}
+
+TEST_F(Progress, StoredLevelWithoutALevelRowStillStarts) {
+  PlayerData data = Restore(R"({"_dicWeaponData":{"1":{"Level":7,"Id":1},"3":{"Level":0,"Id":3}}})");
+  engine::LogCapture log;
+  data.Init();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "weapon 1 has no level 7 row"), 1);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "weapon 3 has no level 0 row"), 1);
+  // Above the table: strikes use the highest row and the stored level survives the next save.
+  std::shared_ptr<WeaponData> high = data.GetWeaponData(1);
+  EXPECT_EQ(high->WeaponLevelUpDataTemp()->DataTemp()->Level, 3);
+  EXPECT_EQ(high->Level(), 7);
+  high->LevelUp();
+  EXPECT_EQ(high->Level(), 7);
+  // Below the table: raised to the lowest row.
+  EXPECT_EQ(data.GetWeaponData(3)->Level(), 1);
+  EXPECT_EQ(data.ToJson(), R"({"_dicWeaponData":{"1":{"Level":7,"Id":1},"3":{"Level":1,"Id":3},)"
+                           R"("2":{"Level":1,"Id":2}}})");
+}
+
+TEST_F(Progress, LevelUpAnnouncesThenSendsAnalytics) {
+  PlayerData data;
+  data.Init();
+  crater_test::FakeActivity activity;
+  engine::LogCapture log;
+  std::vector<std::pair<int, int>> events;
+  std::size_t callsAtEvent = 99;
+  auto token = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int level) {
+    events.emplace_back(id, level);
+    callsAtEvent = activity.calls.size();
+  });
+  std::shared_ptr<WeaponData> rocket = data.GetWeaponData(1);
+  rocket->LevelUp();
+  EXPECT_EQ(rocket->Level(), 2);
+  EXPECT_EQ(rocket->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius, 0.4f);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{1, 2}}));
+  EXPECT_EQ(callsAtEvent, 0u);
+  EXPECT_EQ(activity.calls, (std::vector<ActivityCall>{{"unityLogEvent", {"LevelUp_Weapon_Id_1", "2"}}}));
+  EXPECT_TRUE(log.Contains("LevelUp_Weapon_Id_1        2"));
+
+  rocket->LevelUp();
+  EXPECT_EQ(rocket->Level(), 3);
+  EXPECT_TRUE(rocket->WeaponLevelUpDataTemp()->IsMaxLevel());
+  activity.calls.clear();
+  events.clear();
+  rocket->LevelUp();  // at the maximum: nothing
+  EXPECT_EQ(rocket->Level(), 3);
+  EXPECT_TRUE(events.empty());
+  EXPECT_TRUE(activity.calls.empty());
+  EventManager::ActionOnWeaponLevelUp.Remove(token);
+}
+
+TEST_F(Progress, AddingAnIdThatIsPresentKeepsTheFirstRecord) {
+  PlayerData data;
+  data.Init();
+  std::shared_ptr<WeaponData> first = data.GetWeaponData(1);
+  auto other = std::make_shared<WeaponData>();
+  other->Init(first->WeaponDataTemp());
+  data.AddWeaponData(other);
+  EXPECT_EQ(data.GetWeaponData(1), first);
+  std::shared_ptr<HeavenlyBodyData> planet = data.GetHeavenlyBodyData(1);
+  data.AddHeavenlyBodyData(std::make_shared<HeavenlyBodyData>(planet->HeavenlyBodyDataTemp()));
+  EXPECT_EQ(data.GetHeavenlyBodyData(1), planet);
+  EXPECT_EQ(data.GetAllHeavenlyBodyData().size(), 2u);
+}
+
+TEST(PlayerDataText, TextsThatAreNotProgressAreRefused) {
+  for (const char* text : {"", "not json", "{\"_dicWeaponData\":", "[]", "null", "42",
+                           R"({"_dicWeaponData":[]})", R"({"_dicWeaponData":"x"})"}) {
+    std::string error;
+    EXPECT_FALSE(PlayerData::FromJson(text, error).has_value()) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(PlayerDataText, UnreadableRecordsAreSkippedAndTheRestKept) {
+  engine::LogCapture log;
+  std::string error;
+  std::optional<PlayerData> data = PlayerData::FromJson(
+      R"({"_dicWeaponData":{"x":{"Level":2},"4":"str","5":{"Level":"3"},"6":{"Level":2.5},)"
+      R"("7":{"Id":3000000000},"1 ":{},"3":{},"1":{"Level":2,"Id":1}}})",
+      error);
+  ASSERT_TRUE(data.has_value()) << error;
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "skipped the stored weapon record"), 6);
+  EXPECT_EQ(data->ToJson(), R"({"_dicWeaponData":{"3":{"Level":1,"Id":0},"1":{"Level":2,"Id":1}}})");
+  for (const char* empty : {"{}", R"({"_dicWeaponData":null})", R"({"_dicWeaponData":{}})"}) {
+    std::optional<PlayerData> none = PlayerData::FromJson(empty, error);
+    ASSERT_TRUE(none.has_value()) << empty;
+    EXPECT_EQ(none->ToJson(), R"({"_dicWeaponData":{}})");
+  }
+}
+
+TEST(PlayerDataText, InitWithoutRegisteredModulesLogsAndGoesOn) {
+  DataModuleManger::ResetInstance();
+  engine::LogCapture log;
+  PlayerData data;
+  data.Init();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "not registered"), 2);
+  EXPECT_TRUE(data.GetAllWeaponData().empty());
+  EXPECT_EQ(data.ToJson(), R"({"_dicWeaponData":{}})");
+}
+
+TEST(EventManager, EveryHandlerRunsOncePerAddition) {
+  std::vector<int> seen;
+  auto a =
+      EventManager::ActionOnWeaponLevelUp.Add([&](int id, int level) { seen.push_back(id * 10 + level); });
+  auto b = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int) { seen.push_back(-id); });
+  auto again = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int) { seen.push_back(-id); });
+  EventManager::TriggerOnWeaponLevel(3, 2);
+  EXPECT_EQ(seen, (std::vector<int>{32, -3, -3}));
+  EXPECT_TRUE(EventManager::ActionOnWeaponLevelUp.Remove(b));
+  EXPECT_FALSE(EventManager::ActionOnWeaponLevelUp.Remove(b));
+  seen.clear();
+  EventManager::TriggerOnWeaponLevel(1, 5);
+  EXPECT_EQ(seen, (std::vector<int>{15, -1}));
+  EventManager::ActionOnWeaponLevelUp.Remove(a);
+  EventManager::ActionOnWeaponLevelUp.Remove(again);
+  EXPECT_TRUE(EventManager::ActionOnWeaponLevelUp.Empty());
+  seen.clear();
+  EventManager::TriggerOnWeaponLevel(1, 5);
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST(EventManager, HandlerMayRemoveItselfWhileRaised) {
+  std::vector<int> seen;
+  Action<int, int>::Token self = 0;
+  self = EventManager::ActionOnWeaponLevelUp.Add([&](int, int) {
+    seen.push_back(1);
+    EventManager::ActionOnWeaponLevelUp.Remove(self);
+  });
+  auto other = EventManager::ActionOnWeaponLevelUp.Add([&](int, int) { seen.push_back(2); });
+  EventManager::TriggerOnWeaponLevel(1, 2);
+  EventManager::TriggerOnWeaponLevel(1, 3);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
+  EventManager::ActionOnWeaponLevelUp.Remove(other);
+}
+
+}  // namespace
