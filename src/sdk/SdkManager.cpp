@@ -2,20 +2,24 @@
 
 #include "engine/core/Log.h"
 #include "sdk/TavoSdkBridge.h"
+#include "sdk/TavoSdkUtil.h"
 
-void SdkManager::Init() { TavoSdkBridge::getInstance(); }
+void SdkManager::Init() { TavoSdkUtil::GetInstance(); }
 
 void SdkManager::LogEvent(std::string_view key) {
   engine::Log::Info(key);
+  Init();
   TavoSdkBridge::getInstance().LogEvent(key, "");
 }
 
 void SdkManager::LogEvent(std::string_view key, std::string_view value) {
   engine::Log::Info(std::string(key) + "        " + std::string(value));
+  Init();
   TavoSdkBridge::getInstance().LogEvent(key, value);
 }
 
 void SdkManager::ShowAD(std::string_view adName, std::function<void(bool)> callBack) {
+  Init();
   TavoSdkBridge::getInstance().CreateAd(adName, std::move(callBack));
 }
 

@@ -1,0 +1,115 @@
+#include "platform/DesktopActivity.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace platform {
+namespace {
+
+// "unityLogEventMap"'s result: entries collected by "put", sent later as the event's value.
+class EventMap : public engine::ActivityObject {
+ public:
+  bool Call(std::string_view method, const std::vector<std::string>& args) override {
+    if (method != "put" || args.size() != 2) return false;
+    entries[args[0]] = args[1];
+    return true;
+  }
+  std::map<std::string, std::string> entries;
+};
+
+}  // namespace
+
+std::optional<AdOutcome> ParseAdOutcome(std::string_view text) {
+  if (text == "grant") return AdOutcome::Grant;
+  if (text == "deny") return AdOutcome::Deny;
+  if (text == "never") return AdOutcome::Never;
+  return std::nullopt;
+}
+
+DesktopActivity::DesktopActivity(const std::filesystem::path& dataDir, AdOutcome adOutcome, double seconds)
+    : outcome(adOutcome), adSeconds(seconds) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  analytics.open(dataDir / "analytics.jsonl", std::ios::app);
+  if (!analytics) engine::Log::Error("Analytics log " + (dataDir / "analytics.jsonl").string() + " cannot be written");
+  if (engine::Application* app = engine::Application::Current()) {
+    hook = app->AddHook(engine::FrameStage::Input, [this] { DeliverDue(); });
+  }
+}
+
+DesktopActivity::~DesktopActivity() {
+  if (engine::Application* app = engine::Application::Current(); app && hook) app->RemoveHook(hook);
+}
+
+bool DesktopActivity::Call(std::string_view method, const std::vector<std::string>& args) {
+  if (method == "unityLogEvent" && args.size() == 2) {
+    WriteEvent(args[0], nlohmann::json(args[1]).dump());
+    return true;
+  }
+  if (method == "unityShowAd" && args.size() == 3) {
+    engine::Log::Info("Showing the rewarded advert " + args[0]);
+    pending.push_back({args[0], args[1], args[2], engine::Time::RealtimeSinceStartup() + adSeconds});
+    return true;
+  }
+  return false;
+}
+
+std::optional<bool> DesktopActivity::CallBool(std::string_view method, const std::vector<std::string>& args) {
+  if (method == "unityIsEnabledAd" && args.size() == 1) return true;
+  return std::nullopt;
+}
+
+std::shared_ptr<engine::ActivityObject> DesktopActivity::CallObject(std::string_view method,
+                                                                    const std::vector<std::string>& args) {
+  if (method == "unityLogEventMap" && args.empty()) return std::make_shared<EventMap>();
+  return nullptr;
+}
+
+bool DesktopActivity::CallWithObject(std::string_view method, const std::vector<std::string>& args,
+                                     const std::shared_ptr<engine::ActivityObject>& object) {
+  auto* map = dynamic_cast<EventMap*>(object.get());
+  if (method != "unityLogEvent" || args.size() != 1 || !map) return false;
+  WriteEvent(args[0], nlohmann::json(map->entries).dump());
+  return true;
+}
+
+void DesktopActivity::WriteEvent(std::string_view key, const std::string& valueJson) {
+  if (!analytics) return;
+  // Written by hand to keep the member order time, key, value.
+  analytics << "{\"time\": " << nlohmann::json(engine::Time::RealtimeSinceStartup()).dump()
+            << ", \"key\": " << nlohmann::json(std::string(key)).dump() << ", \"value\": " << valueJson << "}\n";
+  analytics.flush();
+}
+
+void DesktopActivity::CloseAdEarly() {
+  std::vector<PendingAd> closed = std::move(pending);
+  pending.clear();
+  for (const PendingAd& ad : closed) Deliver(ad, "1");
+}
+
+void DesktopActivity::DeliverDue() {
+  if (pending.empty() || outcome == AdOutcome::Never) return;
+  const double now = engine::Time::RealtimeSinceStartup();
+  std::vector<PendingAd> due;
+  for (auto it = pending.begin(); it != pending.end();) {
+    if (it->dueAt <= now) {
+      due.push_back(*it);
+      it = pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const PendingAd& ad : due) Deliver(ad, outcome == AdOutcome::Grant ? "0" : "1");
+}
+
+void DesktopActivity::Deliver(const PendingAd& ad, std::string_view code) {
+  engine::Scene::Current().SendMessageTo(ad.objectName, ad.method, ad.position + "|" + std::string(code));
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The desktop build's own host activity: analytics events go to analytics.jsonl in the data
+// directory (one JSON object a line), and rewarded adverts are simulated, their results coming
+// back to the named scene object as messages on the main thread, between frames.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/sdk/Activity.h"
+
+namespace platform {
+
+// How a simulated advert ends: the reward granted, the advert closed early, or no answer at all.
+enum class AdOutcome { Grant, Deny, Never };
+
+std::optional<AdOutcome> ParseAdOutcome(std::string_view text);
+
+class DesktopActivity : public engine::Activity {
+ public:
+  // `adSeconds` of real time pass between an advert request and its result.
+  DesktopActivity(const std::filesystem::path& dataDir, AdOutcome outcome, double adSeconds = 0.0);
+  ~DesktopActivity() override;
+
+  bool Call(std::string_view method, const std::vector<std::string>& args) override;
+  std::optional<bool> CallBool(std::string_view method, const std::vector<std::string>& args) override;
+  std::shared_ptr<engine::ActivityObject> CallObject(std::string_view method,
+                                                     const std::vector<std::string>& args) override;
+  bool CallWithObject(std::string_view method, const std::vector<std::string>& args,
+                      const std::shared_ptr<engine::ActivityObject>& object) override;
+
+  // The advert being shown, if any (the screen draws its cover).
+  bool IsShowingAd() const { return !pending.empty(); }
+  // The player closes the advert before its end: it answers with a non-zero code.
+  void CloseAdEarly();
+
+ private:
+  struct PendingAd {
+    std::string position, objectName, method;
+    double dueAt;
+  };
+  void WriteEvent(std::string_view key, const std::string& valueJson);
+  void DeliverDue();
+  void Deliver(const PendingAd& ad, std::string_view code);
+
+  std::ofstream analytics;
+  AdOutcome outcome;
+  double adSeconds;
+  std::vector<PendingAd> pending;
+  std::uint64_t hook = 0;
+};
+
+}  // namespace platform
