@@ -1,6 +1,11 @@
 // A loaded template (".prefab", JSON): an object tree with components and their editor fields,
 // checked once at load so that instantiating it never parses and cannot fail halfway. Scenes are
 // templates too. A file with any error logs it (naming the file and the field) and loads as null.
+// An object: {"name", "active", "layer" (name or number), "transform" {position, rotation (euler
+// degrees), scale} or "rectTransform" {its registered fields}, "components" [{"type", "enabled",
+// "fields" {...}}], "children" [...]}; or {"template": "Prefab/..."} embedding another template,
+// with the same keys overriding its root (name, active, layer, transform) or adding to it
+// (components, children). References: {"ref": "path/from/root", "component": "Type"}.
 #pragma once
 
 #include <filesystem>

@@ -62,7 +62,7 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text) {
   const std::filesystem::path canonical = Canonical(file);
   const auto& loading = FilesLoading();
   if (std::find(loading.begin(), loading.end(), canonical) != loading.end()) {
-    Fail("the template embeds itself");
+    Fail("the template needs itself while loading (through an embedded template or a template field)");
     return nullptr;
   }
   LoadingMark mark(canonical);

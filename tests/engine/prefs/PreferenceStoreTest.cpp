@@ -62,6 +62,7 @@ TEST_F(PreferenceStoreTest, TextThatIsNotUtf8IsRefusedAndNothingIsWritten) {
 struct CorruptFile {
   const char* title;
   std::string text;
+  friend void PrintTo(const CorruptFile& file, std::ostream* out) { *out << file.title; }
 };
 
 class CorruptPreferences : public PreferenceStoreTest, public testing::WithParamInterface<CorruptFile> {};

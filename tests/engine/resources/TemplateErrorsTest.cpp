@@ -12,6 +12,7 @@ struct BadTemplate {
   const char* probeFields;
   std::vector<const char*> mentions;  // besides the file's name
   std::map<std::string, std::string> otherFiles = {};
+  friend void PrintTo(const BadTemplate& bad, std::ostream* out) { *out << bad.title; }
 };
 
 std::string FileText(const BadTemplate& bad) {
@@ -62,7 +63,7 @@ const BadTemplate kBadTemplates[] = {
     {"ReferenceNotAnObject", nullptr, R"({"target": "Kid"})", {"field \"target\"", "expected a reference"}},
     {"ReferenceInAList", nullptr, R"({"team": [{"ref": ""}, {"ref": "Gone"}]})", {"field \"team\"", "element 1"}},
     {"MissingEmbeddedTemplate", R"({"children": [{"template": "Prefab/Nowhere"}]})", nullptr, {"Prefab/Nowhere"}},
-    {"EmbedsItself", R"({"children": [{"template": "Prefab/Bad"}]})", nullptr, {"embeds itself"}},
+    {"EmbedsItself", R"({"children": [{"template": "Prefab/Bad"}]})", nullptr, {"needs itself while loading"}},
     {"EmbedsABrokenTemplate", R"({"children": [{"template": "Prefab/Broken"}]})", nullptr,
      {"Broken.prefab", "field \"flag\"", "\"Prefab/Broken\" did not load"},
      {{"Prefab/Broken", R"({"components": [{"type": "Probe", "fields": {"flag": 1}}]})"}}},
