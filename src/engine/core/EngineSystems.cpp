@@ -1,8 +1,15 @@
 #include "engine/core/Application.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/EngineComponents.h"
+#include "engine/resources/SceneManager.h"
 
 namespace engine {
 
 // Each engine subsystem that runs per frame adds its hooks here.
-void InstallEngineSystems(Application& /*app*/) {}
+void InstallEngineSystems(Application& app) {
+  // First: its Input hook marks the frame as running before any other hook can ask for a scene.
+  SceneManager::Install(app);
+  RegisterEngineComponents(ComponentRegistry::Instance());
+}
 
 }  // namespace engine
