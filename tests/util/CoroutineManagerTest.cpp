@@ -123,7 +123,8 @@ TEST_F(TaskRunner, PauseLetsTheBegunWaitEndThenHoldsFrameByFrame) {
       if (frame == c.pauseAfterFrame) CoroutineManager::PauseCoroutine(task);
       if (frame == c.unpauseAfterFrame) CoroutineManager::UnpauseCoroutine(task);
     }
-    EXPECT_EQ(journal, (Journal{"before" + std::to_string(origin + 1), "after" + std::to_string(origin + c.expectedAfter)}));
+    const Journal expected{"before" + std::to_string(origin + 1), "after" + std::to_string(origin + c.expectedAfter)};
+    EXPECT_EQ(journal, expected);
   }
 }
 

@@ -1,0 +1,31 @@
+// The completion event of an editor-made tween: listeners set up with the template (persistent) and
+// listeners added at run time. RemoveAllListeners drops only the run-time ones. Listeners may be
+// added or removed while the event is being raised; those added then wait for the next raise.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/tasks/Event.h"
+
+namespace engine {
+
+class TweenEvent {
+ public:
+  using Listener = std::function<void()>;
+  using ListenerId = Event<>::Id;
+
+  ListenerId AddListener(Listener listener) { return listeners.Subscribe(std::move(listener)); }
+  void RemoveListener(ListenerId id) { listeners.Unsubscribe(id); }
+  void RemoveAllListeners();
+  // A listener that stays through RemoveAllListeners (the template's own wiring).
+  void AddPersistentListener(Listener listener);
+
+  void Invoke() { listeners.Invoke(); }
+
+ private:
+  Event<> listeners;
+  std::vector<ListenerId> persistent;
+};
+
+}  // namespace engine
