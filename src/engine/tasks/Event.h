@@ -54,21 +54,13 @@ class Event {
 
   // Calls the handlers subscribed before the raise, in subscription order.
   void Invoke(Args... args) {
-    bool destroyed = false;
-    bool* const outer = std::exchange(destroyedFlag, &destroyed);
-    ++raising;
+    Raise raise(*this);
     const size_t count = entries.size();
     for (size_t i = 0; i < count; ++i) {
       if (entries[i].removed) continue;
       entries[i].handler(args...);
-      if (destroyed) {
-        if (outer) *outer = true;
-        return;
-      }
+      if (raise.destroyed) return;
     }
-    --raising;
-    destroyedFlag = outer;
-    Compact();
   }
 
  private:
@@ -76,6 +68,26 @@ class Event {
     Id id;
     Handler handler;
     bool removed;
+  };
+
+  // Marks a raise in progress; also when a handler throws or destroys the event.
+  struct Raise {
+    explicit Raise(Event& e) : event(e), outer(std::exchange(e.destroyedFlag, &destroyed)) { ++event.raising; }
+    ~Raise() {
+      if (destroyed) {
+        if (outer) *outer = true;
+        return;
+      }
+      --event.raising;
+      event.destroyedFlag = outer;
+      event.Compact();
+    }
+    Raise(const Raise&) = delete;
+    Raise& operator=(const Raise&) = delete;
+
+    Event& event;
+    bool destroyed = false;
+    bool* const outer;
   };
 
   void Compact() {

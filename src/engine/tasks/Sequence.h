@@ -38,7 +38,7 @@ class Sequence {
   WaitInstruction PendingWait() const;
 
   // Ties the routine to an object: once the object is destroyed the routine ends without running
-  // another step, so a member routine never touches a dead component.
+  // another step, so a member routine never touches a dead component. A null owner counts as gone.
   Sequence&& WithOwner(const Object* owner) &&;
   bool OwnerAlive() const;
 

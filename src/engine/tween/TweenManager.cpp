@@ -1,8 +1,11 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -140,7 +143,16 @@ void TweenManager::Play(TweenHandle handle, bool backwards) {
 void TweenManager::Advance() {
   // Tweens made during the pass (by callbacks) move from the next frame.
   const size_t count = order.size();
-  for (size_t i = 0; i < count; ++i) AdvanceOne(order[i]);
+  for (size_t i = 0; i < count; ++i) {
+    const std::uint32_t index = order[i];
+    try {
+      AdvanceOne(index);
+    } catch (const std::exception& e) {
+      Fail(index, e.what());
+    } catch (...) {
+      Fail(index, "unknown exception");
+    }
+  }
   Reclaim();
 }
 
@@ -202,6 +214,11 @@ void TweenManager::Complete(std::uint32_t index) {
   t.ApplyProgress(1.0f);
   if (t.alive && t.generation == generation) Call(index, &Tween::onComplete);
   if (t.alive && t.generation == generation) End(index);
+}
+
+void TweenManager::Fail(std::uint32_t index, const char* what) {
+  Log::Exception(std::string("A tween ended with an exception: ") + what);
+  if (tweens[index].alive) End(index);
 }
 
 void TweenManager::End(std::uint32_t index) {

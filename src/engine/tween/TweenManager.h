@@ -46,6 +46,8 @@ class TweenManager {
   void AdvanceOne(std::uint32_t index);
   void Finish(std::uint32_t index, bool forward);
   void Complete(std::uint32_t index);
+  // A setter or callback threw: logged, and that tween ends; the others go on.
+  void Fail(std::uint32_t index, const char* what);
   void End(std::uint32_t index);
   void Reclaim();
   // Calls a tween's callback without holding on to its slot, which the callback may change.

@@ -2,6 +2,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,18 @@ TEST_F(TweenTest, SpeedBasedTweenWithoutSpeedEndsAtOnceWithAWarning) {
   ExpectNear(object->transform->Position(), {3, 0, 0}, 0);
   EXPECT_EQ(log.Count(LogLevel::Warning, "positive speed"), 1);
   EXPECT_FALSE(Tweens::Move(nullptr, {1, 1, 1}, 1).IsActive());
+}
+
+TEST_F(TweenTest, ThrowingCallbackIsLoggedAndOtherTweensGoOn) {
+  LogCapture log;
+  GameObject* other = GameObject::Create("other");
+  Tweens::Move(object->transform, {1, 0, 0}, 0.25f).OnComplete([] { throw std::runtime_error("callback failed"); });
+  Tweens::Value([] { return 0.0f; }, [](float) { throw std::runtime_error("setter failed"); }, 1, 1);
+  Tweens::Move(other->transform, {2, 0, 0}, 0.5f).OnComplete(Count());
+  StepFrames(3, 0.25f);
+  EXPECT_EQ(log.Count(LogLevel::Exception, "failed"), 2);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(TweenManager::Current().ActiveCount(), 0);
 }
 
 TEST_F(TweenTest, SteadyFramesAllocateNothing) {
