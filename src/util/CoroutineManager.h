@@ -1,6 +1,5 @@
-// The task runner: runs any sequence as a task that can be paused, resumed and stopped and that
-// reports whether it ended by a stop. Every task runs on one host component on the "TaskManager"
-// object, which the runner makes itself and keeps across scene changes.
+// The task runner: runs any sequence as a task that can be paused, resumed and stopped and reports
+// whether a stop ended it. All tasks run on one host that survives scene changes.
 #pragma once
 
 #include <memory>

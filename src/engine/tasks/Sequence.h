@@ -1,10 +1,6 @@
-// A routine written as a C++20 coroutine: it runs a step, co_awaits a wait (NextFrame,
-// WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame, a running SequenceHandle) or a nested
-// Sequence, and goes on. The object owns the coroutine frame. Resume() advances it by exactly one
-// step and PendingWait() tells what it waits for, so a scheduler or another routine can drive it.
-//
-// Pass what a routine needs as parameters (they live in the frame); never capture by reference in a
-// coroutine lambda. A member routine should be tied to its object with WithOwner.
+// A routine written as a C++20 coroutine that runs a step, awaits a wait or a nested Sequence, and
+// goes on. It owns its frame and advances one step per Resume(), so a scheduler or another routine
+// can drive it.
 #pragma once
 
 #include <coroutine>
@@ -16,6 +12,10 @@
 
 namespace engine {
 
+// Awaitable: NextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame, a SequenceHandle
+// (until that sequence ends), any WaitSource, and another Sequence (run in place, its first step at
+// once). Pass what a routine needs as parameters, which live in the frame; a coroutine lambda must
+// not capture by reference. Tie a member routine to its object with WithOwner.
 class Sequence {
  public:
   struct promise_type;

@@ -1,7 +1,5 @@
-// Runs started sequences and resumes each one when its wait comes due: next-frame, timed and
-// until-waits in FrameStage::Sequences, end-of-frame waits in FrameStage::EndOfFrame. Timed waits
-// compare the frame's accumulated clock with the time the wait began, so they do not drift.
-// Main thread only; resuming allocates nothing once the queues have grown to the working size.
+// Runs started sequences and resumes each when its wait comes due: next-frame, timed and until
+// waits in FrameStage::Sequences, end-of-frame waits in FrameStage::EndOfFrame. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +12,8 @@ namespace engine {
 
 class Application;
 
+// A timed wait begun at clock time s ends on the first frame whose accumulated clock reaches s + t,
+// so waits do not drift. Resuming allocates nothing once the queues have grown to the working size.
 class SequenceScheduler {
  public:
   static SequenceScheduler& Current();

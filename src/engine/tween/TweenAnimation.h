@@ -1,6 +1,5 @@
-// A tween set up in the editor: what it animates, from where to where, how long, after which delay
-// and with which ease. Views and effects restart it, play it backwards and listen for its end. The
-// tween is made on first use and kept, so it can be replayed any number of times.
+// A tween set up in the editor (what, from where to where, how long, delay, ease) that views and
+// effects restart, play backwards and listen to; made on first use and kept for replaying.
 #pragma once
 
 #include <cstdint>
@@ -30,11 +29,11 @@ class TweenAnimation : public Component {
  public:
   float duration = 1.0f;  // seconds; units (degrees) per second when isSpeedBased
   float delay = 0.0f;     // seconds before it moves; replayed by DORestart
-  Ease ease = Eases::kDefault;
+  Ease ease = Eases::kDefault;  // OutQuad
   TweenAnimationType type = TweenAnimationType::Move;
-  bool useFrom = false;         // start at `from`; otherwise at the value found when the tween is made
-  glm::vec3 from{0.0f};
-  glm::vec3 to{0.0f};
+  bool useFrom = false;  // start at `from`; otherwise at the value found when the tween is made
+  glm::vec3 from{0.0f};  // start value when useFrom
+  glm::vec3 to{0.0f};    // end value
   bool isSpeedBased = false;
   bool ignoreTimeScale = false;  // unscaled time: plays on while the game is paused
   bool autoPlay = true;          // plays from the start when the component starts

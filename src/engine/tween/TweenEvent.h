@@ -1,6 +1,5 @@
-// The completion event of an editor-made tween: listeners set up with the template (persistent) and
-// listeners added at run time. RemoveAllListeners drops only the run-time ones. Listeners may be
-// added or removed while the event is being raised; those added then wait for the next raise.
+// The completion event of an editor-made tween: persistent listeners from the template, and
+// run-time listeners, which RemoveAllListeners drops. Safe to change while it is being raised.
 #pragma once
 
 #include <functional>

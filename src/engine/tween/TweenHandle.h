@@ -1,6 +1,5 @@
-// Names a tween kept by the TweenManager. Settings chain (Tweens::Move(t, to, 1).SetEase(...)
-// .OnComplete(...)); every call on a tween that is gone (completed, killed, or its target destroyed)
-// does nothing, so holding a handle is always safe.
+// Names a tween kept by the TweenManager; settings chain. Calls on a tween that is gone (completed,
+// killed, or its target destroyed) do nothing, so holding a handle is always safe.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,5 @@
 // Owns every tween and advances them once per frame in FrameStage::Sequences, by the scaled or the
-// unscaled frame time. Leftover time carries over (a delay that ends mid-frame lets the tween move
-// by the rest of that frame), completion callbacks run after the final value is set, and a tween
-// whose target is destroyed ends without completing. Main thread only.
+// unscaled frame time. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +14,9 @@ namespace engine {
 
 class Application;
 
+// Leftover time carries over (a delay that ends mid-frame lets the tween move by the rest of that
+// frame), completion callbacks run after the final value is set, and a tween whose target is
+// destroyed ends without completing.
 class TweenManager {
  public:
   static TweenManager& Current();

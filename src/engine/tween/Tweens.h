@@ -1,7 +1,5 @@
 // Making tweens: move, local move, rotate, look at and scale a transform, or drive any float or
-// vector through a getter and a setter. Each returns a TweenHandle for chaining settings, e.g.
-//   Tweens::Move(transform, target, speed).SetSpeedBased().OnComplete([ref] { ... });
-// Transform tweens target their transform, so they die with it and Tweens::Kill(transform) ends them.
+// vector through a getter and a setter.
 #pragma once
 
 #include <functional>
@@ -16,6 +14,9 @@ namespace engine {
 class Object;
 class Transform;
 
+// Each returns a TweenHandle for chaining settings, e.g.
+//   Tweens::Move(transform, target, speed).SetSpeedBased().OnComplete([ref] { ... });
+// Transform tweens target their transform, so they die with it and Tweens::Kill(transform) ends them.
 class Tweens {
  public:
   static TweenHandle Move(Transform* transform, const glm::vec3& to, float duration);
