@@ -46,13 +46,13 @@ std::filesystem::path Application::DefaultDataDir() {
 
 std::uint64_t Application::AddHook(FrameStage stage, Hook hook) {
   const std::uint64_t id = nextHookId++;
-  hooks.push_back({id, stage, std::move(hook)});
+  hooks.push_back(std::make_unique<HookEntry>(HookEntry{id, stage, std::move(hook)}));
   return id;
 }
 
 void Application::RemoveHook(std::uint64_t id) {
-  for (HookEntry& entry : hooks) {
-    if (entry.id == id) entry.hook = nullptr;  // removed safely even from inside a hook
+  for (auto& entry : hooks) {
+    if (entry->id == id) entry->removed = true;  // dropped after the frame, so removal is safe inside a hook
   }
 }
 
@@ -60,10 +60,8 @@ void Application::RunHooks(FrameStage stage) {
   // Hooks may add hooks; those run from the next frame on.
   const size_t count = hooks.size();
   for (size_t i = 0; i < count; ++i) {
-    if (hooks[i].stage == stage && hooks[i].hook) {
-      Hook hook = hooks[i].hook;  // the vector may grow while the hook runs
-      hook();
-    }
+    HookEntry& entry = *hooks[i];
+    if (entry.stage == stage && !entry.removed) entry.hook();
   }
 }
 
@@ -81,7 +79,7 @@ void Application::Step(float unscaledDelta) {
   if (platform) platform->Present();
   RunHooks(FrameStage::EndOfFrame);
   scene.ProcessDestroys();
-  hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const HookEntry& e) { return !e.hook; }), hooks.end());
+  std::erase_if(hooks, [](const auto& entry) { return entry->removed; });
 }
 
 void Application::Run(int maxFrames) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,13 +78,14 @@ class Application {
     std::uint64_t id;
     FrameStage stage;
     Hook hook;
+    bool removed = false;
   };
   void RunHooks(FrameStage stage);
 
   Options options;
   std::filesystem::path dataDir;
   Platform* platform = nullptr;
-  std::vector<HookEntry> hooks;
+  std::vector<std::unique_ptr<HookEntry>> hooks;  // stable entries: a hook may add hooks while it runs
   std::uint64_t nextHookId = 1;
   bool quitRequested = false;
   bool quitDelivered = false;

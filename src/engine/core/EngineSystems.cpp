@@ -2,6 +2,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/EngineComponents.h"
 #include "engine/resources/SceneManager.h"
+#include "engine/tasks/SequenceScheduler.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -10,6 +12,9 @@ void InstallEngineSystems(Application& app) {
   // First: its Input hook marks the frame as running before any other hook can ask for a scene.
   SceneManager::Install(app);
   RegisterEngineComponents(ComponentRegistry::Instance());
+  // Sequences due this frame run before the tweens advance.
+  SequenceScheduler::Current().Install(app);
+  TweenManager::Current().Install(app);
 }
 
 }  // namespace engine
