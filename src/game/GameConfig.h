@@ -1,0 +1,28 @@
+// Constants shared across the game: resource path prefixes (a name is appended directly), the
+// preference key of the saved progress, limits, and two reusable wait objects.
+#pragma once
+
+#include <string_view>
+
+#include "engine/tasks/WaitForEndOfFrame.h"
+#include "engine/tasks/WaitForSeconds.h"
+
+struct GameConfig {
+  static constexpr std::string_view WeaponPrefabPath = "Prefab/Weapon/";
+  static constexpr std::string_view HeavenlyBodyPrefabPath = "Prefab/HeavenlyBody/";
+  static constexpr std::string_view UIItemPath = "Prefab/UI/Item/";
+  static constexpr std::string_view UIViewPath = "Prefab/UI/View/";
+  static constexpr std::string_view UITexture = "Texture/UI/";
+  static constexpr std::string_view EffectPath = "Prefab/Effect/";
+  static constexpr std::string_view SoundPath = "Sound/";
+  static constexpr std::string_view MaterialPath = "Material/";
+  static constexpr std::string_view PlayerData = "PlayerData";
+
+  static constexpr float WeaponMaxDistance = 100.0f;
+  static constexpr float PoolReleaseTime = 60.0f;
+  static constexpr int TotalSeconds = 6;
+  static constexpr int TotalMin = 60;
+
+  static inline const engine::WaitForEndOfFrame WaitForEndOfFrame{};
+  static inline const engine::WaitForSeconds WaitForSeconds_One{1.0f};
+};

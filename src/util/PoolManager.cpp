@@ -1,0 +1,152 @@
+#include "util/PoolManager.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Resources.h"
+#include "game/GameConfig.h"
+
+namespace {
+
+const glm::vec3 kParkingPosition(0.0f, 10000.0f, 0.0f);
+
+std::unique_ptr<PoolManager>& TheInstance() {
+  static std::unique_ptr<PoolManager> instance;
+  return instance;
+}
+
+}  // namespace
+
+PoolManager& PoolManager::Instance() {
+  std::unique_ptr<PoolManager>& instance = TheInstance();
+  // The release task lives on the task host; a new application means a new host and a new pool.
+  if (!instance || !instance->taskHost) {
+    instance.reset(new PoolManager());
+    instance->releaseTask = YieldTask::CoroutineManager::CreateCoroutine(YieldWhile(), true);
+    instance->taskHost = YieldTask::CoroutineManager::singleton;
+  }
+  return *instance;
+}
+
+engine::GameObject* PoolManager::PoolManagerRoot() {
+  if (!poolManagerRoot) {
+    engine::GameObject* root = engine::GameObject::Create("PoolManagerRoot");
+    engine::DontDestroyOnLoad(root);
+    poolManagerRoot = root;
+  }
+  return poolManagerRoot.Get();
+}
+
+engine::GameObject* PoolManager::ChildRoot(engine::Ref<engine::GameObject>& root, const char* rootName) {
+  if (!root) root = engine::GameObject::Create(rootName, PoolManagerRoot()->transform);
+  return root.Get();
+}
+
+engine::Transform* PoolManager::PoolItemRoot() { return ChildRoot(poolItemRoot, "PoolItemRoot")->transform; }
+engine::Transform* PoolManager::QueueItemRoot() { return ChildRoot(queueItemRoot, "QueueItemRoot")->transform; }
+
+engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_view path,
+                                             const glm::vec3& position, engine::Transform* parent,
+                                             RootCheck hasComponent) {
+  ItemList& freeList = listPool[std::string(name)];
+  ItemList& inUse = listQueue[std::string(name)];
+  // Entries whose objects were destroyed behind the pool's back are dropped here.
+  std::erase_if(freeList, [](const engine::Ref<PoolItem>& item) { return !item; });
+
+  PoolItem* item = nullptr;
+  if (freeList.empty()) {
+    engine::GameObject* created = Create(name, path, parent, hasComponent);
+    if (!created) return nullptr;
+    item = created->AddComponent<PoolItem>();
+  } else {
+    item = freeList.front().Get();
+    freeList.erase(freeList.begin());
+  }
+  inUse.push_back(item);
+  item->name = std::string(name);
+  item->path = std::string(path);
+  item->enterTime = engine::Time::ScaledTime();
+
+  engine::Transform* t = item->transform;
+  t->SetParent(parent ? parent : QueueItemRoot(), true);
+  t->SetPosition(position);
+  item->gameObject->SetActive(true);
+  return item->gameObject;
+}
+
+engine::GameObject* PoolManager::Create(std::string_view name, std::string_view path, engine::Transform* parent,
+                                        RootCheck hasComponent) {
+  const std::string fullPath = std::string(path) + std::string(name);
+  auto source = engine::Resources::Load<engine::Template>(fullPath);
+  engine::GameObject* created = source ? engine::Instantiate(source, parent) : nullptr;
+  if (created && !hasComponent(*created)) {
+    engine::Destroy(created);
+    created = nullptr;
+  }
+  if (!created) engine::Log::Error("对象池加载不到资源" + std::string(name));
+  return created;
+}
+
+void PoolManager::Despawn(engine::GameObject* object) {
+  PoolItem* item = object ? object->GetComponent<PoolItem>() : nullptr;
+  if (!item) return;
+  object->SetActive(false);
+  object->transform->SetParent(PoolItemRoot(), true);
+  const engine::Ref<PoolItem> ref(item);
+  if (auto it = listQueue.find(item->name); it != listQueue.end()) std::erase(it->second, ref);
+  ItemList& freeList = listPool[item->name];
+  if (std::find(freeList.begin(), freeList.end(), ref) == freeList.end()) freeList.push_back(ref);
+  item->enterTime = engine::Time::ScaledTime();
+  object->transform->SetPosition(kParkingPosition);
+}
+
+void PoolManager::DespawnAll(std::string_view name) {
+  auto it = listQueue.find(name);
+  if (it == listQueue.end()) return;
+  const ItemList copy = it->second;
+  for (const engine::Ref<PoolItem>& item : copy) {
+    if (item) Despawn(item->gameObject);
+  }
+}
+
+void PoolManager::DespawnAll() {
+  std::vector<std::string> names;
+  for (const auto& [name, items] : listQueue) names.push_back(name);
+  for (const std::string& name : names) DespawnAll(name);
+}
+
+int PoolManager::FreeCount(std::string_view name) const {
+  auto it = listPool.find(name);
+  return it == listPool.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int PoolManager::InUseCount(std::string_view name) const {
+  auto it = listQueue.find(name);
+  return it == listQueue.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void PoolManager::ReleaseIdle() {
+  const double now = engine::Time::ScaledTime();
+  for (auto& [name, freeList] : listPool) {
+    for (int i = static_cast<int>(freeList.size()) - 1; i >= 0; --i) {
+      PoolItem* item = freeList[static_cast<size_t>(i)].Get();
+      if (item && now - item->enterTime < GameConfig::PoolReleaseTime) continue;
+      if (item) ReleaseObj(item);
+      freeList.erase(freeList.begin() + i);
+    }
+  }
+}
+
+void PoolManager::ReleaseObj(PoolItem* item) { engine::Destroy(item->gameObject); }
+
+engine::Sequence PoolManager::YieldWhile() {
+  for (;;) {
+    co_await GameConfig::WaitForSeconds_One;
+    // Looked up each tick: the instance outlives no application, the routine reads the live one.
+    if (TheInstance()) TheInstance()->ReleaseIdle();
+  }
+}
