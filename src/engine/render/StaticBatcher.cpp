@@ -79,9 +79,10 @@ void StaticBatcher::Update(const std::vector<MeshRenderer*>& renderers, const st
       // Moved to another parent, layer or material: leave the old batch (its members are pruned below).
       batch = nullptr;
     }
-    if (batch) {
-      auto m = std::find_if(batch->members.begin(), batch->members.end(),
-                            [r](const Member& x) { return x.renderer == r->Handle(); });
+    auto m = batch ? std::find_if(batch->members.begin(), batch->members.end(),
+                                  [r](const Member& x) { return x.renderer == r->Handle(); })
+                   : std::vector<Member>::iterator{};
+    if (batch && m != batch->members.end()) {
       if (m->mesh != r->mesh || m->meshVersion != r->mesh->version || m->local != local) {
         if (!Usable(*r)) continue;  // not seen: pruned below
         m->mesh = r->mesh;
