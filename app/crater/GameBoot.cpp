@@ -51,6 +51,7 @@ int RunGame(const BootOptions& options) {
   platformOptions.height = std::max(options.height, 16);
   platformOptions.headless = offscreen;
   platformOptions.fullscreen = options.fullscreen;
+  platformOptions.preferGles = options.gles;
   std::unique_ptr<platform::SdlPlatform> platform = platform::SdlPlatform::Create(platformOptions);
   if (!platform) return 1;
   platform->Attach(app);

@@ -14,6 +14,7 @@ struct BootOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  bool gles = false;  // ask for GL ES 3.0 rather than desktop GL
 };
 
 int RunGame(const BootOptions& options);

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   cli.add_option("--width", options.width, "Window or screenshot width in pixels");
   cli.add_option("--height", options.height, "Window or screenshot height in pixels");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  cli.add_flag("--gles", options.gles, "Use OpenGL ES 3.0 (as phones do) instead of desktop OpenGL");
   CLI11_PARSE(cli, argc, argv);
   return crater::RunGame(options);
 }

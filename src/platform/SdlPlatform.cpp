@@ -66,10 +66,19 @@ bool SdlPlatform::Open() {
 }
 
 bool SdlPlatform::CreateContext() {
-  RequestCore();
+  // Phones only have GL ES; asking for it on the desktop checks the shaders still suit them.
+  if (options.preferGles) {
+    RequestEs();
+  } else {
+    RequestCore();
+  }
   context = SDL_GL_CreateContext(window);
   if (!context) {
-    RequestEs();
+    if (options.preferGles) {
+      RequestCore();
+    } else {
+      RequestEs();
+    }
     context = SDL_GL_CreateContext(window);
   }
   if (!context) {

@@ -32,6 +32,7 @@ class SdlPlatform final : public engine::Platform {
     bool fullscreen = false;       // default false
     bool vsync = true;             // default true
     bool audio = true;             // default true: open the sound device
+    bool preferGles = false;       // default false: desktop GL 3.3 core first, GL ES 3.0 as fallback
   };
 
   // Null (with a log line saying why) when no window or GL context could be made.
