@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <string>
 
 #include <glm/gtc/constants.hpp>
 
@@ -177,6 +179,19 @@ std::shared_ptr<Mesh> MeshPrimitives::Quad(float width, float height) {
     return SurfacePoint{{(u - 0.5f) * width, (v - 0.5f) * height, 0.0f}, {0.0f, 0.0f, -1.0f}};
   });
   return Finish(mesh);
+}
+
+std::shared_ptr<Mesh> MeshPrimitives::Shared(std::string_view name) {
+  static const std::map<std::string, std::function<std::shared_ptr<Mesh>()>, std::less<>> makers = {
+      {"Box", [] { return Box(); }},         {"Sphere", [] { return Sphere(); }}, {"Cylinder", [] { return Cylinder(); }},
+      {"Cone", [] { return Cone(); }},       {"Capsule", [] { return Capsule(); }}, {"Torus", [] { return Torus(); }},
+      {"Quad", [] { return Quad(); }},
+  };
+  static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> made;
+  if (auto it = made.find(name); it != made.end()) return it->second;
+  auto maker = makers.find(name);
+  if (maker == makers.end()) return nullptr;
+  return made.emplace(std::string(name), maker->second()).first->second;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include <glm/glm.hpp>
 
@@ -24,6 +25,12 @@ class MeshPrimitives {
                                      int sides = 12);
   // In the XY plane, facing -Z (towards a camera that looks along +Z).
   static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
+
+  // One run-wide mesh per name ("Box", "Sphere", "Cylinder", "Cone", "Capsule", "Torus",
+  // "Quad") at the default size, for templates: renderers sharing a mesh draw instanced,
+  // while each call of the functions above makes a new mesh. Null for an unknown name.
+  // Scale the object rather than editing the shared mesh.
+  static std::shared_ptr<Mesh> Shared(std::string_view name);
 };
 
 }  // namespace engine

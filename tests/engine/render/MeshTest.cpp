@@ -47,6 +47,15 @@ TEST(MeshPrimitives, AreValidWithUnitNormalsAndOutwardWinding) {
   }
 }
 
+TEST(MeshPrimitives, SharedMeshesAreOnePerNameForTheRun) {
+  const auto sphere = MeshPrimitives::Shared("Sphere");
+  ASSERT_NE(sphere, nullptr);
+  EXPECT_EQ(MeshPrimitives::Shared("Sphere"), sphere);
+  EXPECT_NE(MeshPrimitives::Shared("Box"), sphere);
+  EXPECT_NEAR(sphere->BoundsRadius(), 0.5f, 1e-4f);
+  EXPECT_EQ(MeshPrimitives::Shared("Dodecahedron"), nullptr);
+}
+
 TEST(Mesh, ValidateNamesWhatIsWrong) {
   auto mesh = MeshPrimitives::Quad();
   mesh->indices.push_back(99);
