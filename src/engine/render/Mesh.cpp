@@ -41,6 +41,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+  boundsVersion = version;
   if (positions.empty()) {
     boundsCenter = glm::vec3(0.0f);
     boundsRadius = 0.0f;

@@ -31,6 +31,8 @@ class Mesh {
   glm::vec3 BoundsCenter() const { return boundsCenter; }
   float BoundsRadius() const { return boundsRadius; }
   void RecalculateBounds();
+  // True when the mesh changed version without MarkChanged (bounds not yet measured).
+  bool BoundsAreStale() const { return boundsVersion != version; }
   // Empty when the arrays fit together and every index is in range; otherwise what is wrong.
   std::string Validate() const;
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
@@ -41,6 +43,7 @@ class Mesh {
   std::uint64_t id = NextId();
   glm::vec3 boundsCenter{0.0f};
   float boundsRadius = 0.0f;
+  std::uint32_t boundsVersion = 0;
 };
 
 }  // namespace engine

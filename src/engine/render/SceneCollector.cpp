@@ -73,6 +73,8 @@ void SceneCollector::CollectMeshes(const Camera& camera, RenderQueue& queue) {
       continue;
     }
     if (!Drawn(camera, *r->gameObject)) continue;
+    // A mesh filled without MarkChanged has never been measured; culling needs its bounds.
+    if (r->mesh->BoundsAreStale()) r->mesh->RecalculateBounds();
     const glm::mat4 world = r->transform->LocalToWorldMatrix();
     const glm::vec3 centre(world * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
     if (!frustum.IntersectsSphere(centre, r->mesh->BoundsRadius() * MaxScale(world))) continue;

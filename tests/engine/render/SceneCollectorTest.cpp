@@ -82,6 +82,16 @@ TEST_F(SceneCollectorTest, ObjectsOutsideTheViewOrItsLayersAreCulled) {
   EXPECT_EQ(instances, 3u);
 }
 
+TEST_F(SceneCollectorTest, MeshFilledWithoutMarkChangedIsStillMeasuredForCulling) {
+  auto far = std::make_shared<Mesh>();
+  far->positions = {{200, 0, 0}, {200, 1, 0}, {0, 0, 0}};  // reaches from off-screen to the centre
+  far->indices = {0, 1, 2};
+  auto* r = GameObject::Create("Sliver")->AddComponent<MeshRenderer>();
+  r->mesh = far;
+  r->transform->SetPosition({-100, 0, 0});  // its origin is off-screen; its far end is in view
+  EXPECT_EQ(Collect().DrawCount(), 1u);
+}
+
 TEST_F(SceneCollectorTest, LinesAndParticlesMergePerMaterialAndBlendedItemsComeFarToNear) {
   auto beam = std::make_shared<Material>();
   beam->shader = ShaderKind::Additive;
