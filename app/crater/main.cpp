@@ -1,23 +1,20 @@
-// The game: `crater` opens the window; `crater --headless --frames N` runs N frames offscreen and quits.
+// The game: `crater` opens the window; `crater --headless --frames N` runs N frames without GL
+// and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N.
 #include <CLI/CLI.hpp>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "crater/GameBoot.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Crater: destroy the planet."};
-  bool headless = false;
-  int frames = -1;
-  std::string dataDir;
-  cli.add_flag("--headless", headless, "Run without a window");
-  cli.add_option("--frames", frames, "Quit after this many frames");
-  cli.add_option("--data-dir", dataDir, "Where progress and analytics are kept");
+  crater::BootOptions options;
+  cli.add_flag("--headless", options.headless, "Run without a window");
+  cli.add_option("--frames", options.frames, "Quit after this many frames");
+  cli.add_option("--data-dir", options.dataDir, "Where progress and analytics are kept");
+  cli.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame to this PNG");
+  cli.add_option("--width", options.width, "Window or screenshot width in pixels");
+  cli.add_option("--height", options.height, "Window or screenshot height in pixels");
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
+  cli.add_flag("--gles", options.gles, "Use OpenGL ES 3.0 (as phones do) instead of desktop OpenGL");
   CLI11_PARSE(cli, argc, argv);
-
-  engine::Application::Options options;
-  options.headless = headless;
-  options.dataDir = dataDir;
-  engine::Application app(options);
-  app.Run(frames);
-  return 0;
+  return crater::RunGame(options);
 }

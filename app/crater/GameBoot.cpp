@@ -1,0 +1,68 @@
+#include "crater/GameBoot.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/resources/Resources.h"
+#include "platform/SdlPlatform.h"
+
+namespace crater {
+namespace {
+
+// Until the voxel planet arrives: a lit sphere of the planet's size under the starfield.
+void BuildPlaceholderScene() {
+  using namespace engine;
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->AddComponent<Camera>();
+  cameraObject->transform->SetPosition({0.0f, 4.0f, -20.0f});
+  cameraObject->transform->LookAt(glm::vec3(0.0f));
+
+  GameObject* sun = GameObject::Create("Directional Light");
+  sun->AddComponent<Light>();
+  sun->transform->SetForward(glm::normalize(glm::vec3(1.0f, -0.8f, 1.2f)));
+
+  GameObject* planet = GameObject::Create("Placeholder Planet");
+  auto* renderer = planet->AddComponent<MeshRenderer>();
+  renderer->mesh = MeshPrimitives::Sphere(6.0f, 64, 32);
+  renderer->sharedMaterial = Resources::Load<Material>("Material/Planet_Rock");
+}
+
+int RunHeadless(const BootOptions& options) {
+  engine::Application app(engine::Application::Options{true, options.dataDir});
+  app.Run(options.frames);
+  return 0;
+}
+
+}  // namespace
+
+int RunGame(const BootOptions& options) {
+  if (options.headless && options.screenshot.empty()) return RunHeadless(options);
+  const bool offscreen = !options.screenshot.empty();
+  engine::Application app(engine::Application::Options{offscreen, options.dataDir});
+  platform::SdlPlatform::Options platformOptions;
+  platformOptions.width = std::max(options.width, 16);
+  platformOptions.height = std::max(options.height, 16);
+  platformOptions.headless = offscreen;
+  platformOptions.fullscreen = options.fullscreen;
+  platformOptions.preferGles = options.gles;
+  std::unique_ptr<platform::SdlPlatform> platform = platform::SdlPlatform::Create(platformOptions);
+  if (!platform) return 1;
+  platform->Attach(app);
+  BuildPlaceholderScene();
+  int frames = options.frames;
+  if (offscreen) {
+    frames = std::max(frames, 1);
+    platform->RequestScreenshot(options.screenshot, frames);
+  }
+  app.Run(frames);
+  return offscreen && !platform->ScreenshotWritten() ? 1 : 0;
+}
+
+}  // namespace crater

@@ -1,0 +1,22 @@
+// Starts the game the way the command line asks: windowed, headless (no GL at all), or
+// headless with a screenshot of one frame; runs it and returns the process exit code.
+#pragma once
+
+#include <string>
+
+namespace crater {
+
+struct BootOptions {
+  bool headless = false;
+  int frames = -1;         // negative: until the window closes
+  std::string dataDir;     // empty: the user's data directory
+  std::string screenshot;  // non-empty: render offscreen and write this PNG at the last frame
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool gles = false;  // ask for GL ES 3.0 rather than desktop GL
+};
+
+int RunGame(const BootOptions& options);
+
+}  // namespace crater

@@ -1,0 +1,11 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+namespace engine {
+
+AudioBackend::Voice SilentAudioBackend::Play(const AudioClip&, bool loop, float) {
+  const Voice voice = nextVoice++;
+  if (loop) looping.insert(voice);
+  return voice;
+}
+
+}  // namespace engine

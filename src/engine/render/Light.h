@@ -1,0 +1,28 @@
+// The scene's directional light: shines along its object's +Z. The first enabled light lights
+// every lit surface; its ambient colour fills the shadowed side. Without a light the renderer
+// uses a soft default from the upper left.
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Light : public Component {
+ public:
+  glm::vec3 color{1.0f, 0.97f, 0.92f};   // default warm white
+  float intensity = 1.0f;                // default 1
+  glm::vec3 ambientColor{0.16f, 0.17f, 0.22f};  // default dim blue-grey
+
+  // The first enabled light, or null.
+  static Light* Main();
+  glm::vec3 Direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/render/Material.h"
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+namespace {
+
+template <int N>
+bool ReadVector(const nlohmann::json& doc, const char* key, glm::vec<N, float>& out) {
+  if (!doc.contains(key)) return true;
+  const nlohmann::json& value = doc[key];
+  if (!value.is_array() || value.size() < N) return false;
+  for (int i = 0; i < N; ++i) {
+    if (!value[static_cast<size_t>(i)].is_number()) return false;
+    out[i] = value[static_cast<size_t>(i)].get<float>();
+  }
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t Material::NextId() {
+  static std::atomic<std::uint64_t> next{1};
+  return next++;
+}
+
+std::optional<ShaderKind> Material::ShaderFromName(std::string_view name) {
+  if (name == "lit") return ShaderKind::Lit;
+  if (name == "unlit") return ShaderKind::Unlit;
+  if (name == "transparent") return ShaderKind::Transparent;
+  if (name == "additive") return ShaderKind::Additive;
+  if (name == "planet-triplanar") return ShaderKind::PlanetTriplanar;
+  return std::nullopt;
+}
+
+std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+std::shared_ptr<Material> Material::Parse(std::string_view json, const std::string& origin) {
+  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Error("Material " + origin + " is not a JSON object.");
+    return nullptr;
+  }
+  auto material = std::make_shared<Material>();
+  if (doc.contains("shader")) {
+    const auto kind = doc["shader"].is_string() ? ShaderFromName(doc["shader"].get<std::string>()) : std::nullopt;
+    if (!kind) {
+      Log::Error("Material " + origin + " has an unknown shader " + doc["shader"].dump() + ".");
+      return nullptr;
+    }
+    material->shader = *kind;
+  }
+  glm::vec2 offset(0.0f), scale(1.0f);
+  if (!ReadVector(doc, "color", material->color) || !ReadVector(doc, "mainTextureOffset", offset) ||
+      !ReadVector(doc, "mainTextureScale", scale)) {
+    Log::Error("Material " + origin + " has a malformed colour, offset or scale.");
+    return nullptr;
+  }
+  material->SetTextureOffset(kMainTex, offset);
+  material->SetTextureScale(kMainTex, scale);
+  if (doc.contains("triplanarScale") && doc["triplanarScale"].is_number()) {
+    material->triplanarScale = doc["triplanarScale"].get<float>();
+  }
+  if (doc.contains("mainTexture") && doc["mainTexture"].is_string()) {
+    const std::string texturePath = doc["mainTexture"].get<std::string>();
+    material->mainTexture = Resources::Load<Texture2D>(texturePath);
+    // A missing texture draws white rather than failing the whole material.
+    if (!material->mainTexture) Log::Warning("Material " + origin + ": texture " + texturePath + " not found.");
+  }
+  return material;
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+  auto copy = std::make_shared<Material>(*this);
+  copy->id = NextId();
+  copy->path.clear();
+  return copy;
+}
+
+void Material::SetTextureOffset(std::string_view name, const glm::vec2& offset) {
+  auto it = slots.find(name);
+  if (it == slots.end()) it = slots.emplace(std::string(name), TextureSlot{}).first;
+  it->second.offset = offset;
+}
+
+glm::vec2 Material::GetTextureOffset(std::string_view name) const {
+  auto it = slots.find(name);
+  return it == slots.end() ? glm::vec2(0.0f) : it->second.offset;
+}
+
+void Material::SetTextureScale(std::string_view name, const glm::vec2& scale) {
+  auto it = slots.find(name);
+  if (it == slots.end()) it = slots.emplace(std::string(name), TextureSlot{}).first;
+  it->second.scale = scale;
+}
+
+glm::vec2 Material::GetTextureScale(std::string_view name) const {
+  auto it = slots.find(name);
+  return it == slots.end() ? glm::vec2(1.0f) : it->second.scale;
+}
+
+}  // namespace engine

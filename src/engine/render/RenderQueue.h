@@ -1,0 +1,33 @@
+// What one camera draws this frame, in draw order: opaque items sorted to share state, then
+// blended items from far to near. Each item is one draw call of a mesh with a material for
+// one or more world matrices (instances).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+struct DrawItem {
+  std::shared_ptr<Mesh> mesh;
+  std::shared_ptr<Material> material;
+  std::vector<glm::mat4> instances;
+  float distance = 0.0f;  // from the camera to the nearest instance
+};
+
+struct RenderQueue {
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+  void Clear() {
+    opaque.clear();
+    blended.clear();
+  }
+  size_t DrawCount() const { return opaque.size() + blended.size(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+// What the last rendered frame cost, for tests and the debug overlay.
+#pragma once
+
+namespace engine {
+
+struct RenderStats {
+  int drawCalls = 0;       // every draw call of the frame
+  int sceneDrawCalls = 0;  // meshes, batches, lines and particles
+  int uiDrawCalls = 0;
+  int instances = 0;       // objects drawn (an instanced call counts each instance)
+  int triangles = 0;
+};
+
+}  // namespace engine

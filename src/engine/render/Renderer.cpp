@@ -1,0 +1,188 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlStateGuard.h"
+#include "engine/render/Light.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Starfield.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t NewBuffer() {
+  std::uint32_t buffer = 0;
+  glGenBuffers(1, &buffer);
+  return buffer;
+}
+
+std::shared_ptr<Mesh> StarMesh() {
+  auto mesh = std::make_shared<Mesh>();
+  for (const Star& star : Starfield::Generate()) {
+    mesh->indices.push_back(static_cast<std::uint32_t>(mesh->positions.size()));
+    mesh->positions.push_back(star.direction);
+    mesh->uvs.emplace_back(star.size, 0.0f);
+    mesh->colors.emplace_back(star.color, 1.0f);
+  }
+  mesh->MarkChanged();
+  return mesh;
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : instanceBuffer(NewBuffer()),
+      meshes(instanceBuffer),
+      lit("lit", ShaderSources::kMeshVertex, ShaderSources::kLitFragment),
+      unlit("unlit", ShaderSources::kMeshVertex, ShaderSources::kUnlitFragment),
+      triplanar("planet-triplanar", ShaderSources::kMeshVertex, ShaderSources::kTriplanarFragment),
+      stars("stars", ShaderSources::kStarVertex, ShaderSources::kStarFragment),
+      ui(textures),
+      starMesh(StarMesh()) {}
+
+Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
+
+bool Renderer::IsReady() const {
+  return lit.IsValid() && unlit.IsValid() && triplanar.IsValid() && stars.IsValid() && ui.IsValid();
+}
+
+ShaderProgram& Renderer::ProgramFor(ShaderKind kind) {
+  switch (kind) {
+    case ShaderKind::Lit:
+      return lit;
+    case ShaderKind::PlanetTriplanar:
+      return triplanar;
+    case ShaderKind::Unlit:
+    case ShaderKind::Transparent:
+    case ShaderKind::Additive:
+      break;
+  }
+  return unlit;
+}
+
+void Renderer::SetBlend(ShaderKind kind) {
+  if (kind == ShaderKind::Additive) {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  } else {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void Renderer::Render() { Render(Screen::Width(), Screen::Height()); }
+
+void Renderer::Render(int width, int height) {
+  GlStateGuard guard;
+  stats = RenderStats{};
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  const Camera* camera = Camera::Main();
+  const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  glClearColor(background.r, background.g, background.b, background.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (camera) {
+    if (camera->clearFlags == CameraClearFlags::Starfield) DrawStars(*camera, height);
+    DrawScene(*camera);
+  }
+  stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
+  stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
+  meshes.Sweep();
+  textures.Sweep();
+}
+
+void Renderer::DrawStars(const Camera& camera, int height) {
+  const GpuMesh* gpu = meshes.Get(starMesh);
+  if (!gpu || !stars.IsValid()) return;
+  // Rotation only: the sky is infinitely far away.
+  const glm::mat4 viewProj = camera.ProjectionMatrix() * glm::mat4(glm::mat3(camera.WorldToCameraMatrix()));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  if (epoxy_is_desktop_gl()) glEnable(GL_PROGRAM_POINT_SIZE);
+  glUseProgram(stars.Id());
+  glUniformMatrix4fv(stars.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  glUniform1f(stars.Uniform("uPointScale"), static_cast<float>(height) / 720.0f);
+  glBindVertexArray(gpu->vao);
+  glDrawElements(GL_POINTS, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  ++stats.sceneDrawCalls;
+}
+
+void Renderer::UploadInstances() {
+  // Identity first: draws that ignore instancing still find a matrix to read.
+  instanceData.assign(1, glm::mat4(1.0f));
+  for (const std::vector<DrawItem>* list : {&queue.opaque, &queue.blended}) {
+    for (const DrawItem& item : *list) instanceData.insert(instanceData.end(), item.instances.begin(), item.instances.end());
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(glm::mat4)), instanceData.data(),
+               GL_STREAM_DRAW);
+}
+
+void Renderer::DrawScene(const Camera& camera) {
+  collector.Collect(camera, queue);
+  UploadInstances();
+  const Light* sun = Light::Main();
+  const Lighting light = sun ? Lighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor}
+                             : Lighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f)};
+  const glm::mat4 viewProj = camera.CullingMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  size_t firstInstance = 1;
+  for (const DrawItem& item : queue.opaque) {
+    Draw(item, firstInstance, viewProj, light);
+    firstInstance += item.instances.size();
+  }
+  // Blended surfaces test against the opaque ones but do not hide each other.
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glDepthMask(GL_FALSE);
+  for (const DrawItem& item : queue.blended) {
+    SetBlend(item.material->shader);
+    Draw(item, firstInstance, viewProj, light);
+    firstInstance += item.instances.size();
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::Draw(const DrawItem& item, size_t firstInstance, const glm::mat4& viewProj, const Lighting& light) {
+  const GpuMesh* gpu = meshes.Get(item.mesh);
+  ShaderProgram& program = ProgramFor(item.material->shader);
+  if (!gpu || !program.IsValid() || item.instances.empty()) return;
+  const Material& m = *item.material;
+  const glm::vec2 scale = m.GetTextureScale(Material::kMainTex);
+  const glm::vec2 offset = m.GetTextureOffset(Material::kMainTex);
+  glUseProgram(program.Id());
+  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  glUniform4f(program.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform4f(program.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
+  glUniform3fv(program.Uniform("uLightDir"), 1, &light.direction[0]);
+  glUniform3fv(program.Uniform("uLightColor"), 1, &light.color[0]);
+  glUniform3fv(program.Uniform("uAmbient"), 1, &light.ambient[0]);
+  glUniform1f(program.Uniform("uTriplanarScale"), m.triplanarScale);
+  glUniform1i(program.Uniform("uMainTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture));
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                          reinterpret_cast<const void*>(firstInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
+  }
+  const auto count = static_cast<GLsizei>(item.instances.size());
+  glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  glBindVertexArray(0);
+  ++stats.sceneDrawCalls;
+  stats.instances += count;
+  stats.triangles += gpu->indexCount / 3 * count;
+}
+
+}  // namespace engine

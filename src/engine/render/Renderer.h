@@ -1,0 +1,69 @@
+// Draws a frame into the bound framebuffer: the clear colour or starfield of Camera::Main(),
+// every visible renderer of the scene (instanced, static-batched, lines and particles merged
+// per material), then the frame's UI on top. Leaves the GL state as it found it.
+// Needs a current GL 3.3 core or GL ES 3.0 context for its whole life; the platform makes
+// one, owns the renderer and calls Render at FrameStage::Render.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/GpuTextureCache.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/RenderStats.h"
+#include "engine/render/SceneCollector.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/UiPass.h"
+
+namespace engine {
+
+class Camera;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // False when a shader failed to build (logged); frames then draw what they still can.
+  bool IsReady() const;
+  // One frame of `width` x `height` pixels (the Screen size by default).
+  void Render(int width, int height);
+  void Render();
+  const RenderStats& LastFrameStats() const { return stats; }
+  const SceneCollector& Collector() const { return collector; }
+
+ private:
+  struct Lighting {
+    glm::vec3 direction;
+    glm::vec3 color;
+    glm::vec3 ambient;
+  };
+  void DrawStars(const Camera& camera, int height);
+  void DrawScene(const Camera& camera);
+  void UploadInstances();
+  void Draw(const DrawItem& item, size_t firstInstance, const glm::mat4& viewProj, const Lighting& light);
+  ShaderProgram& ProgramFor(ShaderKind kind);
+  static void SetBlend(ShaderKind kind);
+
+  std::uint32_t instanceBuffer = 0;
+  GpuMeshCache meshes;
+  GpuTextureCache textures;
+  ShaderProgram lit;
+  ShaderProgram unlit;
+  ShaderProgram triplanar;
+  ShaderProgram stars;
+  UiPass ui;
+  SceneCollector collector;
+  RenderQueue queue;
+  std::shared_ptr<Mesh> starMesh;
+  std::vector<glm::mat4> instanceData;
+  RenderStats stats;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// GLSL bodies of the renderer's programs, written for both GLSL 3.30 core and GLSL ES 3.00;
+// ShaderProgram puts the right #version line in front.
+#pragma once
+
+namespace engine::ShaderSources {
+
+// Mesh attributes: 0 position, 1 normal, 2 uv, 3 colour, 4-7 per-instance model matrix.
+extern const char* const kMeshVertex;
+extern const char* const kLitFragment;
+extern const char* const kUnlitFragment;
+extern const char* const kTriplanarFragment;
+extern const char* const kStarVertex;
+extern const char* const kStarFragment;
+// UI attributes: 0 position (pixels), 1 uv, 2 colour, 3 mode (1: texture red is coverage).
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace engine::ShaderSources

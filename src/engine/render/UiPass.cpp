@@ -1,0 +1,97 @@
+#include "engine/render/UiPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+namespace {
+
+constexpr int kFloatsPerVertex = 9;  // position 2, uv 2, colour 4, mode 1
+
+}  // namespace
+
+UiPass::UiPass(GpuTextureCache& textureCache)
+    : textures(textureCache), program("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment) {
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glGenBuffers(1, &ibo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
+  const int sizes[4] = {2, 2, 4, 1};
+  size_t offset = 0;
+  for (GLuint a = 0; a < 4; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+  }
+  glBindVertexArray(0);
+}
+
+UiPass::~UiPass() {
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+}
+
+void UiPass::Build(const UiDrawList& list, int width, int height) {
+  vertices.clear();
+  indices.clear();
+  runs.clear();
+  for (const UiQuad& quad : list.Quads()) {
+    const int x0 = static_cast<int>(std::floor(std::max(quad.clip.x, 0.0f)));
+    const int y0 = static_cast<int>(std::floor(std::max(quad.clip.y, 0.0f)));
+    const int x1 = static_cast<int>(std::ceil(std::min(quad.clip.z, static_cast<float>(width))));
+    const int y1 = static_cast<int>(std::ceil(std::min(quad.clip.w, static_cast<float>(height))));
+    if (x1 <= x0 || y1 <= y0 || quad.color.a <= 0.0f) continue;
+    const std::uint32_t texture = textures.Get(quad.texture);
+    const int scissor[4] = {x0, y0, x1 - x0, y1 - y0};
+    if (runs.empty() || runs.back().texture != texture || !std::equal(scissor, scissor + 4, runs.back().scissor)) {
+      runs.push_back(Run{texture, {scissor[0], scissor[1], scissor[2], scissor[3]}, static_cast<int>(indices.size()), 0});
+    }
+    const auto base = static_cast<std::uint32_t>(vertices.size() / kFloatsPerVertex);
+    const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y}, {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
+    for (int i = 0; i < 4; ++i) {
+      vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
+                                       quad.color.b, quad.color.a, quad.alphaTexture ? 1.0f : 0.0f});
+    }
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    runs.back().indexCount += 6;
+  }
+}
+
+int UiPass::Draw(const UiDrawList& list, int width, int height) {
+  if (!program.IsValid() || width <= 0 || height <= 0) return 0;
+  Build(list, width, height);
+  if (runs.empty()) return 0;
+  glUseProgram(program.Id());
+  glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program.Uniform("uTexture"), 0);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glActiveTexture(GL_TEXTURE0);
+  for (const Run& run : runs) {
+    glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
+    glBindTexture(GL_TEXTURE_2D, run.texture);
+    glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<size_t>(run.firstIndex) * sizeof(std::uint32_t)));
+  }
+  glBindVertexArray(0);
+  return static_cast<int>(runs.size());
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+// Turns SDL mouse and finger events into the engine's per-frame touches: the left mouse button
+// is one finger, each real finger is its own touch, and the synthetic mouse events SDL makes
+// from fingers are ignored so a tap never counts twice. Phases follow the frame: Began and
+// Ended are each seen for exactly one frame, even when a press and release arrive together.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <SDL2/SDL_events.h>
+#include <glm/glm.hpp>
+
+#include "engine/input/Input.h"
+
+namespace platform {
+
+class SdlInput {
+ public:
+  // Pixel size of the drawing surface and of the window in screen points (they differ on
+  // high-DPI displays); mouse and finger positions are scaled to pixels, origin bottom-left.
+  void SetSurface(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
+  // Starts a frame: held contacts become Stationary, last frame's ended ones are dropped.
+  void BeginFrame();
+  void Handle(const SDL_Event& event);
+  // Ends every contact (focus lost: the release may never arrive).
+  void CancelAll();
+  // This frame's touches in the order they began, and the pointer.
+  std::vector<engine::Touch> Touches() const;
+  glm::vec2 MousePosition() const { return mouse; }
+  // Hands the frame to engine::Input.
+  void Publish() const;
+
+ private:
+  static constexpr std::int64_t kMouseSource = -2;  // no SDL finger id is negative
+  struct Contact {
+    std::int64_t source;  // SDL finger id, or kMouseSource
+    int fingerId;
+    glm::vec2 position;
+    glm::vec2 framePosition;  // at the start of the frame
+    engine::TouchPhase phase;
+    bool endNextFrame = false;  // released in the frame it began
+  };
+  struct PendingPress {
+    std::int64_t source;
+    glm::vec2 position;
+  };
+
+  glm::vec2 MouseToPixels(int x, int y) const;
+  glm::vec2 FingerToPixels(float x, float y) const;
+  Contact* Find(std::int64_t source);
+  static bool IsEnding(const Contact& c);
+  int FreeFingerId() const;
+  void Press(std::int64_t source, glm::vec2 position);
+  void Move(std::int64_t source, glm::vec2 position);
+  void Release(std::int64_t source, glm::vec2 position);
+
+  std::vector<Contact> contacts;
+  std::vector<PendingPress> pending;  // pressed again in the frame its previous contact ended
+  glm::vec2 mouse{0.0f};
+  glm::vec2 pixelsPerPoint{1.0f};
+  glm::vec2 drawable{1280.0f, 720.0f};
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The desktop (and later phone) host: an SDL2 window with an OpenGL 3.3 core context (GL ES 3.0
+// when core is refused), or, headless, the same context on SDL's offscreen driver drawing into
+// a framebuffer of a chosen size. Feeds engine::Input and the screen size every frame, turns
+// focus loss and minimising into the application's pause, closing into a quit, F11 or
+// Alt+Enter into fullscreen, owns the Renderer and the sound device, and can write a frame to
+// a PNG.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "platform/SdlInput.h"
+#include "platform/SdlMixerAudio.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform {
+
+class SdlPlatform final : public engine::Platform {
+ public:
+  struct Options {
+    std::string title = "Crater";  // default "Crater"
+    int width = 1280;              // window size in screen points, or the headless framebuffer's pixels
+    int height = 720;
+    bool headless = false;         // default false: a visible window
+    bool fullscreen = false;       // default false
+    bool vsync = true;             // default true
+    bool audio = true;             // default true: open the sound device
+    bool preferGles = false;       // default false: desktop GL 3.3 core first, GL ES 3.0 as fallback
+  };
+
+  // Null (with a log line saying why) when no window or GL context could be made.
+  static std::unique_ptr<SdlPlatform> Create(const Options& options);
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Becomes the application's platform and draws its frames at FrameStage::Render.
+  void Attach(engine::Application& app);
+  void Detach();
+
+  void PollEvents() override;
+  void Present() override;
+  // Handles one event as PollEvents would (window, keys, touches).
+  void HandleEvent(const SDL_Event& event);
+
+  // The last drawn frame, rows bottom to top.
+  std::shared_ptr<engine::Texture2D> ReadPixels() const;
+  // At the end of frame `frame` (Time::FrameCount), writes it to `file` and asks the app to quit.
+  void RequestScreenshot(std::filesystem::path file, int frame);
+  bool ScreenshotWritten() const { return screenshotWritten; }
+
+  void ToggleFullscreen();
+  bool IsFullscreen() const;
+  bool IsHeadless() const { return options.headless; }
+  engine::Renderer& GetRenderer() { return *renderer; }
+  const SdlInput& Input() const { return input; }
+  // "OpenGL 4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ...".
+  const std::string& GlVersion() const { return glVersion; }
+
+ private:
+  explicit SdlPlatform(const Options& options);
+  bool Open();
+  bool CreateContext();
+  bool CreateOffscreenTarget();
+  void UpdateScreenSize();
+  void SetPaused(bool paused);
+  void DrawFrame();
+
+  Options options;
+  SDL_Window* window = nullptr;
+  void* context = nullptr;
+  std::uint32_t framebuffer = 0, colorBuffer = 0, depthBuffer = 0;  // headless target
+  std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<SdlMixerAudio> audio;
+  SdlInput input;
+  engine::Application* app = nullptr;
+  std::uint64_t renderHook = 0;
+  bool paused = false;
+  std::filesystem::path screenshotFile;
+  int screenshotFrame = -1;
+  bool screenshotWritten = false;
+  std::string glVersion;
+  bool videoStarted = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+#include <filesystem>
+
+#include <epoxy/gl.h>
+#include <unistd.h>
+
+#include "GlFrameFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace platform {
+namespace {
+
+using engine::GameObject;
+
+class RendererFrame : public GlFrameTest {
+ protected:
+  engine::Camera* MakeCamera(engine::CameraClearFlags clear = engine::CameraClearFlags::Starfield) {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->transform->SetPosition({0, 0, -20});
+    camera->clearFlags = clear;
+    camera->backgroundColor = {0, 0, 0, 1};
+    return camera;
+  }
+  engine::MeshRenderer* Sphere(const glm::vec3& at, float radius, const glm::vec4& color) {
+    GameObject* go = GameObject::Create("Sphere");
+    go->transform->SetPosition(at);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::MeshPrimitives::Sphere(radius, 32, 16);
+    r->sharedMaterial = std::make_shared<engine::Material>();
+    r->sharedMaterial->color = color;
+    return r;
+  }
+};
+
+TEST_F(RendererFrame, LitSphereIsWhereTheCameraSaysAndLitFromTheLight) {
+  engine::Camera* camera = MakeCamera();
+  Sphere({4, 1, 0}, 3.0f, {1, 0, 0, 1});
+  auto* sun = GameObject::Create("Sun")->AddComponent<engine::Light>();
+  sun->transform->SetForward({1, 0, 0});  // light travels towards +X: the sphere's left side is lit
+  const auto image = Frame();
+
+  const glm::vec3 centre = camera->WorldToScreenPoint({4, 1, 0});
+  const glm::vec3 litSide = camera->WorldToScreenPoint({4 - 2.5f, 1, -1.0f});
+  const glm::vec3 darkSide = camera->WorldToScreenPoint({4 + 2.5f, 1, -1.0f});
+  const glm::vec4 c = Pixel(*image, static_cast<int>(centre.x), static_cast<int>(centre.y));
+  const glm::vec4 lit = Pixel(*image, static_cast<int>(litSide.x), static_cast<int>(litSide.y));
+  const glm::vec4 dark = Pixel(*image, static_cast<int>(darkSide.x), static_cast<int>(darkSide.y));
+  EXPECT_GT(c.r, 0.3f);
+  EXPECT_LT(c.g, 0.05f);
+  EXPECT_GT(lit.r, 0.7f);
+  EXPECT_LT(dark.r, 0.3f);  // ambient only
+  EXPECT_GT(dark.r, 0.05f);
+  // The corner shows the sky: the background or a star, never the red sphere.
+  const glm::vec4 corner = Pixel(*image, 2, 2);
+  EXPECT_FALSE(corner.r > 0.2f && corner.g < 0.1f);
+  EXPECT_EQ(Platform().GetRenderer().LastFrameStats().instances, 1);
+}
+
+TEST_F(RendererFrame, StarfieldIsTheSameEveryRunAndTurnsWithTheCamera) {
+  MakeCamera();
+  const auto first = Frame();
+  const auto again = Frame();
+  EXPECT_EQ(first->pixels, again->pixels);
+  int stars = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) stars += Pixel(*first, x, y).r > 0.2f ? 1 : 0;
+  }
+  EXPECT_GT(stars, 5);
+  engine::Camera::Main()->transform->SetRotation(glm::angleAxis(0.3f, glm::vec3(0, 1, 0)));
+  EXPECT_NE(Frame()->pixels, first->pixels);
+}
+
+TEST_F(RendererFrame, UiQuadCoversItsRectWithItsColourAndClipsAndBlends) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  engine::UiQuad green;
+  green.corners[0] = {40, 20};
+  green.corners[1] = {100, 20};
+  green.corners[2] = {100, 60};
+  green.corners[3] = {40, 60};
+  green.color = {0, 1, 0, 1};
+  green.clip = {0, 0, 70, 90};  // the right half is clipped away
+  engine::UiQuad veil = green;
+  veil.color = {1, 1, 1, 0.5f};
+  veil.clip = {-1e9f, -1e9f, 1e9f, 1e9f};
+  veil.corners[0] = {0, 70};
+  veil.corners[1] = {30, 70};
+  veil.corners[2] = {30, 90};
+  veil.corners[3] = {0, 90};
+  engine::UiDrawList::Frame().Add(green);
+  engine::UiDrawList::Frame().Add(veil);
+  const auto image = Frame();
+  EXPECT_EQ(Pixel(*image, 41, 21), glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(Pixel(*image, 69, 59), glm::vec4(0, 1, 0, 1));
+  EXPECT_EQ(Pixel(*image, 39, 30).g, 0.0f);
+  EXPECT_EQ(Pixel(*image, 71, 30).g, 0.0f);  // clipped
+  EXPECT_EQ(Pixel(*image, 55, 61).g, 0.0f);
+  EXPECT_NEAR(Pixel(*image, 10, 80).r, 0.5f, 0.01f);  // half white over black
+  EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 2);
+}
+
+TEST_F(RendererFrame, HundredWeaponsAndAChunkedPlanetCostAFewDrawCalls) {
+  MakeCamera(engine::CameraClearFlags::Starfield)->transform->SetPosition({0, 0, -60});
+  auto body = engine::MeshPrimitives::Capsule(0.2f, 1.0f);
+  auto fin = engine::MeshPrimitives::Box({0.6f, 0.05f, 0.2f});
+  auto hull = std::make_shared<engine::Material>();
+  auto metal = std::make_shared<engine::Material>();
+  for (int i = 0; i < 100; ++i) {
+    GameObject* weapon = GameObject::Create("Missile");
+    weapon->transform->SetPosition({static_cast<float>(i % 10) * 2.0f - 9.0f, static_cast<float>(i / 10) * 2.0f - 9.0f, -10.0f});
+    for (const auto& [mesh, material] : {std::pair{body, hull}, std::pair{fin, metal}, std::pair{fin, metal}}) {
+      auto* part = GameObject::Create("Part", weapon->transform)->AddComponent<engine::MeshRenderer>();
+      part->mesh = mesh;
+      part->sharedMaterial = material;
+    }
+  }
+  GameObject* planet = GameObject::Create("Planet");
+  auto rock = std::make_shared<engine::Material>();
+  rock->shader = engine::ShaderKind::PlanetTriplanar;
+  for (int i = 0; i < 200; ++i) {
+    auto* chunk = GameObject::Create("Chunk", planet->transform)->AddComponent<engine::MeshRenderer>();
+    chunk->transform->SetLocalPosition({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 5.0f});
+    chunk->mesh = engine::MeshPrimitives::Box({0.9f, 0.9f, 0.9f});
+    chunk->sharedMaterial = rock;
+    chunk->isStatic = true;
+  }
+  Frame();
+  const engine::RenderStats& stats = Platform().GetRenderer().LastFrameStats();
+  EXPECT_EQ(stats.instances, 300 + 13);  // every part drawn; the chunks in 13 batches
+  EXPECT_EQ(stats.sceneDrawCalls, 1 + 2 + 13);  // the sky, two instanced parts, the batches
+}
+
+TEST_F(RendererFrame, LineTextureOffsetScrollsAndWraps) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  auto split = engine::Texture2D::Create(2, 1, 0xff0000ffu);  // red | blue
+  split->pixels[4] = 0;
+  split->pixels[6] = 255;
+  split->filter = engine::TextureFilter::Nearest;
+  auto material = std::make_shared<engine::Material>();
+  material->shader = engine::ShaderKind::Unlit;
+  material->mainTexture = split;
+  auto* line = GameObject::Create("Beam")->AddComponent<engine::LineRenderer>();
+  line->sharedMaterial = material;
+  line->SetWidth(4.0f);
+  line->SetPositions({{-20, 0, 0}, {20, 0, 0}});  // wider than the view: u = 0.5 is the centre
+  struct Case {
+    float offset;
+    bool leftRed;
+  };
+  const Case cases[] = {{0.0f, true}, {0.5f, false}, {1.5f, false}, {-0.5f, false}, {2.0f, true}, {-3.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    material->SetTextureOffset("_MainTex", {c.offset, 0.0f});
+    const auto image = Frame();
+    const glm::vec4 left = Pixel(*image, kWidth / 2 - 10, kHeight / 2);
+    const glm::vec4 right = Pixel(*image, kWidth / 2 + 10, kHeight / 2);
+    EXPECT_EQ(left.r > 0.5f, c.leftRed);
+    EXPECT_EQ(right.b > 0.5f, c.leftRed);
+    EXPECT_EQ(left.b > 0.5f, !c.leftRed);
+  }
+}
+
+TEST_F(RendererFrame, LeavesTheGlStateAsItFoundIt) {
+  MakeCamera();
+  Sphere({0, 0, 0}, 2.0f, {1, 1, 1, 0.5f})->sharedMaterial->shader = engine::ShaderKind::Transparent;
+  engine::UiQuad quad;
+  quad.corners[1] = {10, 0};
+  quad.corners[2] = {10, 10};
+  quad.corners[3] = {0, 10};
+  quad.clip = {0, 0, 5, 5};
+  engine::UiDrawList::Frame().Add(quad);
+  glDisable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glBlendFunc(GL_ONE, GL_ZERO);
+  glViewport(3, 4, 50, 60);
+  glUseProgram(0);
+  Step();
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  GLint program = -1, src = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+  glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  EXPECT_EQ(src, GL_ONE);
+  EXPECT_EQ(program, 0);
+  EXPECT_EQ(viewport[0], 3);
+  EXPECT_EQ(viewport[3], 60);
+  glDisable(GL_CULL_FACE);
+}
+
+TEST_F(RendererFrame, ScreenshotWritesTheRequestedFrameAndQuits) {
+  MakeCamera(engine::CameraClearFlags::SolidColor)->backgroundColor = {0, 0, 1, 1};
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / ("crater-shot-" + std::to_string(::getpid())) / "shot.png";
+  std::filesystem::remove(file);
+  Platform().RequestScreenshot(file, engine::Time::FrameCount() + 2);
+  Step();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  Step();
+  ASSERT_TRUE(Platform().ScreenshotWritten());
+  EXPECT_TRUE(app->QuitRequested());
+  const auto png = engine::Texture2D::LoadFile(file);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(png->width, kWidth);
+  EXPECT_EQ(png->height, kHeight);
+  EXPECT_EQ(Pixel(*png, 0, 0), glm::vec4(0, 0, 1, 1));
+}
+
+}  // namespace
+}  // namespace platform
