@@ -103,7 +103,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!content || !IsActiveAndEnabled()) return;
   dragging = true;
   velocity = glm::vec2(0.0f);
-  dragStartCursor = CursorInContentParent(eventData.position);
+  // From where the finger went down, so the content stays under the finger through the threshold.
+  dragStartCursor = CursorInContentParent(eventData.pressPosition);
   dragStartContent = content->AnchoredPosition();
 }
 
