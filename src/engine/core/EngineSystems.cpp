@@ -1,3 +1,4 @@
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/core/Application.h"
 #include "engine/ui/UiSystem.h"
 
@@ -6,6 +7,7 @@ namespace engine {
 // Each engine subsystem that runs per frame adds its hooks here.
 void InstallEngineSystems(Application& app) {
   UiSystem::Install(app);
+  AnimatorSystem::Install(app);
 }
 
 }  // namespace engine
