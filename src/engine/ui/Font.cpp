@@ -74,8 +74,6 @@ std::shared_ptr<Font> Font::Default() {
   return font;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return FT_Get_Char_Index(face->face, codepoint) != 0; }
-
 std::string Font::FamilyName() const { return face->face->family_name ? face->face->family_name : ""; }
 
 bool Font::SelectSize(int pixelSize) {

@@ -45,7 +45,6 @@ class Font : public Resource {
   // The glyph of a code point at a pixel size; a code point the face lacks gives its missing-glyph box.
   Glyph GetGlyph(char32_t codepoint, int pixelSize);
   Metrics GetMetrics(int pixelSize);
-  bool HasGlyph(char32_t codepoint) const;
   std::string FamilyName() const;
 
   const std::shared_ptr<Texture2D>& Atlas() const { return atlas; }

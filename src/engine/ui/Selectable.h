@@ -14,12 +14,12 @@ class Image;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
  public:
-  bool interactable = true;
+  bool interactable = true;  // false: ignores presses and shows disabledColor
   // The graphic tinted by the press state; none: the graphic on the same object.
   Ref<Graphic> targetGraphic;
-  glm::vec4 normalColor{1.0f};
-  glm::vec4 pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
-  glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+  glm::vec4 normalColor{1.0f};                            // tint at rest: none
+  glm::vec4 pressedColor{0.784f, 0.784f, 0.784f, 1.0f};   // tint while a finger holds it
+  glm::vec4 disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  // tint while not interactable
 
   // Its own flag and every canvas group above it allow interaction.
   bool IsInteractable() const;

@@ -132,6 +132,12 @@ TEST_F(EventSystemTest, ClickNeedsTheReleaseOverThePressedButton) {
   Tap(Centre(b));
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(b->GetTargetGraphic()->Tint(), b->disabledColor);
+
+  // A canvas group that turns its widgets off stops clicks below it, but still takes the touch.
+  canvas->gameObject->AddComponent<CanvasGroup>()->interactable = false;
+  Tap(Centre(a));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(EventSystem::Current()->RaycastObject(Centre(a)), a->gameObject);
 }
 
 TEST_F(EventSystemTest, TopmostSiblingTakesTheTouchAndChildrenPassItToTheirButton) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -138,6 +139,34 @@ TEST(Utf8Test, MalformedSequencesBecomeReplacementCharacters) {
       {"\xF0\x9F\x92\xA3!", U"\U0001F4A3!"},  // four bytes
   };
   for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
+}
+
+TEST(FontTest, AtlasGrowsUpwardKeepingTheGlyphsItHolds) {
+  const char* path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+  std::shared_ptr<Font> font = Font::Open(path, 2);
+  ASSERT_NE(font, nullptr);
+  const Texture2D& atlas = *font->Atlas();
+  const Font::Glyph first = font->GetGlyph(U'武', 100);
+  const glm::ivec4 firstRect(first.atlasPosition, first.size);
+  auto coverage = [&atlas](glm::ivec4 r) {
+    long sum = 0;
+    for (int y = r.y; y < r.y + r.w; ++y) {
+      for (int x = r.x; x < r.x + r.z; ++x) sum += atlas.pixels[(static_cast<size_t>(y) * atlas.width + x) * 4];
+    }
+    return sum;
+  };
+  const long before = coverage(firstRect);
+  const int height = atlas.height;
+  const std::uint32_t version = atlas.version;
+  ASSERT_GT(before, 0);
+  for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c) font->GetGlyph(c, 100);  // more than the first atlas holds
+  EXPECT_GT(atlas.height, height);
+  EXPECT_GT(atlas.version, version);
+  EXPECT_EQ(font->Generation(), 0u);
+  EXPECT_EQ(coverage(firstRect), before);
+  const Font::Glyph again = font->GetGlyph(U'武', 100);
+  EXPECT_EQ(again.atlasPosition, first.atlasPosition);
 }
 
 TEST(FontTest, UnreadableFontLogsAndGivesNone) {
