@@ -10,6 +10,10 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
 
 namespace platform {
 namespace {
@@ -76,22 +80,25 @@ TEST_F(RendererFrame, StarfieldIsTheSameEveryRunAndTurnsWithTheCamera) {
 
 TEST_F(RendererFrame, UiQuadCoversItsRectWithItsColourAndClipsAndBlends) {
   MakeCamera(engine::CameraClearFlags::SolidColor);
-  engine::UiQuad green;
-  green.corners[0] = {40, 20};
-  green.corners[1] = {100, 20};
-  green.corners[2] = {100, 60};
-  green.corners[3] = {40, 60};
-  green.color = {0, 1, 0, 1};
-  green.clip = {0, 0, 70, 90};  // the right half is clipped away
-  engine::UiQuad veil = green;
-  veil.color = {1, 1, 1, 0.5f};
-  veil.clip = {-1e9f, -1e9f, 1e9f, 1e9f};
-  veil.corners[0] = {0, 70};
-  veil.corners[1] = {30, 70};
-  veil.corners[2] = {30, 90};
-  veil.corners[3] = {0, 90};
-  engine::UiDrawList::Frame().Add(green);
-  engine::UiDrawList::Frame().Add(veil);
+  auto place = [](GameObject* go, glm::vec2 position, glm::vec2 size) {
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return go;
+  };
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  GameObject* mask = place(GameObject::CreateWith<engine::RectTransform>("Mask", canvas->transform), {0, 0}, {70, 90});
+  mask->AddComponent<engine::RectMask2D>();  // the right half of the green quad is clipped away
+  place(GameObject::CreateWith<engine::RectTransform>("Green", mask->transform), {40, 20}, {60, 40})
+      ->AddComponent<engine::Image>()
+      ->color = {0, 1, 0, 1};
+  place(GameObject::CreateWith<engine::RectTransform>("Veil", canvas->transform), {0, 70}, {30, 20})
+      ->AddComponent<engine::Image>()
+      ->color = {1, 1, 1, 0.5f};
   const auto image = Frame();
   EXPECT_EQ(Pixel(*image, 41, 21), glm::vec4(0, 1, 0, 1));
   EXPECT_EQ(Pixel(*image, 69, 59), glm::vec4(0, 1, 0, 1));

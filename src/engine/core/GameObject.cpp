@@ -25,6 +25,8 @@ GameObject* GameObject::CreateWithTransform(std::string name, std::unique_ptr<Tr
   scene.Adopt(std::move(owned));
   object->transform->parent = parent;
   (parent ? parent->children : scene.roots).push_back(object->transform);
+  // A derived placement (a rect transform) sizes itself against the parent it was born under.
+  object->transform->OnHierarchyChanged();
   object->RefreshActivation();
   return object;
 }

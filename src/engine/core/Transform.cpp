@@ -191,7 +191,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale[i] = std::abs(parentScale[i]) > 1e-12f ? worldScale[i] / parentScale[i] : worldScale[i];
     }
   }
+  hierarchyChangeKeptWorld = worldPositionStays;
   OnHierarchyChanged();
+  hierarchyChangeKeptWorld = false;
   NotifyPlacementChanged();
   gameObject->RefreshActivation();
 }

@@ -79,6 +79,9 @@ class Transform : public Component {
   // Hooks for derived placements (rect transforms) that cache values.
   virtual void OnPlacementChanged() {}
   virtual void OnHierarchyChanged() {}
+  // Inside OnHierarchyChanged: whether the move kept the world placement (worldPositionStays)
+  // rather than the local values.
+  bool HierarchyChangeKeptWorld() const { return hierarchyChangeKeptWorld; }
 
  private:
   friend class GameObject;
@@ -91,6 +94,7 @@ class Transform : public Component {
   glm::vec3 localScale{1.0f};
   Transform* parent = nullptr;
   std::vector<Transform*> children;
+  bool hierarchyChangeKeptWorld = false;
 };
 
 }  // namespace engine
