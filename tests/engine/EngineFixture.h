@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/TempDir.h"
 
 namespace engine {
 
@@ -15,7 +16,9 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::SetRealtimeSource([this] { return realtime; });
-    app = std::make_unique<Application>(Application::Options{});
+    Application::Options options;
+    options.dataDir = dataDir.path;  // never the player's own data directory
+    app = std::make_unique<Application>(options);
   }
   void TearDown() override {
     app.reset();
@@ -30,6 +33,7 @@ class EngineTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) Step(dt);
   }
 
+  TempDir dataDir;
   std::unique_ptr<Application> app;
   double realtime = 0.0;
 };

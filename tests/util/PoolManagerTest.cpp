@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/TempDir.h"
+#include "engine/TempDir.h"
 #include "game/GameComponents.h"
 #include "util/AutoDeSpawn.h"
 #include "util/PoolManager.h"

@@ -8,7 +8,7 @@
 #include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/resources/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace engine {
 namespace {

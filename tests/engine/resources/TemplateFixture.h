@@ -14,7 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/resources/TextAsset.h"
-#include "engine/resources/TempDir.h"
+#include "engine/TempDir.h"
 
 namespace engine {
 

@@ -1,0 +1,63 @@
+#include "game/GameManager.h"
+
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
+#include "game/GameConfig.h"
+#include "tables/data/DataModuleManger.h"
+
+void GameManager::Awake() {
+  if (reflection) reflection->SetActive(false);
+  Instance = this;
+  if (uiRoot && startImage) {
+    const float side = uiRoot->GetRect().height;
+    auto* imageRect = static_cast<engine::RectTransform*>(startImage->transform);
+    imageRect->SetSizeDelta({side, side});
+  }
+}
+
+void GameManager::Start() {
+  DataModuleManger::getInstance().RegisterDataModule();
+  RestorePlayerData();
+  playerData->InitWeaponData();
+  playerData->InitHeavenlyBodyData();
+}
+
+void GameManager::RestorePlayerData() {
+  const std::string stored = engine::PlayerPrefs::GetString(GameConfig::PlayerData, "");
+  if (!stored.empty()) {
+    std::string error;
+    if (std::optional<::PlayerData> restored = ::PlayerData::FromJson(stored, error)) {
+      playerData = std::make_unique<::PlayerData>(std::move(*restored));
+      return;
+    }
+    // The unreadable text stays in the store until the next save, so a fix can still recover it.
+    engine::Log::Error("The saved progress could not be read (" + error + "); starting with fresh progress.");
+  }
+  playerData = std::make_unique<::PlayerData>();
+}
+
+void GameManager::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+}
+
+void GameManager::PlaySound(std::string_view soundName) {
+  if (soundName.empty()) return;
+  auto clip = engine::Resources::Load<engine::AudioClip>(std::string(GameConfig::SoundPath) + std::string(soundName));
+  if (clip && soundSource) soundSource->PlayOneShot(clip);
+}
+
+void GameManager::OnSerializable() {
+  if (!playerData) return;
+  engine::PlayerPrefs::SetString(GameConfig::PlayerData, playerData->ToJson());
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) OnSerializable();
+}
+
+void GameManager::OnApplicationQuit() { OnSerializable(); }

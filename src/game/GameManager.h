@@ -1,0 +1,47 @@
+// The one scene object that starts the game: it holds the scene references other parts reach
+// through `Instance`, restores the player's progress on its first frame, plays one-shot sounds by
+// name, and writes the progress to the preference store when the application pauses or quits.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/PlayerData.h"
+
+class GameManager : public engine::Component {
+ public:
+  static inline GameManager* Instance = nullptr;
+
+  // Editor references (all default none).
+  engine::Ref<engine::RectTransform> uiRoot;
+  engine::Ref<engine::Image> startImage;
+  engine::Ref<engine::RectTransform> popupRoot;
+  engine::Ref<engine::Transform> loadingView;
+  engine::Ref<engine::AudioSource> soundSource;
+  engine::Ref<engine::GameObject> reflection;
+
+  engine::Transform* LoadingView() const { return loadingView.Get(); }
+  // The player's progress; none before the first frame.
+  ::PlayerData* PlayerData() const { return playerData.get(); }
+
+  // Plays the sound "Sound/<soundName>" once; an empty name or a missing clip plays nothing.
+  void PlaySound(std::string_view soundName);
+  // Writes the progress under "PlayerData" now (nothing before it exists).
+  void OnSerializable();
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void RestorePlayerData();
+
+  std::unique_ptr<::PlayerData> playerData;
+};

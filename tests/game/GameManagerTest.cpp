@@ -1,0 +1,106 @@
+#include <string>
+
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameManager.h"
+#include "tables/data/DataModuleManger.h"
+#include "tables/data/WeaponDataModule.h"
+
+namespace {
+
+class GameManagerTest : public engine::EngineTest {
+ protected:
+  void TearDown() override {
+    EngineTest::TearDown();
+    DataModuleManger::ResetInstance();
+  }
+  GameManager* Launch() {
+    GameManager* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    Step();
+    return manager;
+  }
+  static int WeaponRowCount() {
+    return DataModuleManger::GetDataModule<WeaponDataModule>()->GetDataCount();
+  }
+};
+
+TEST_F(GameManagerTest, FirstLaunchMakesEveryWeaponAtLevelOneOnPlanetOne) {
+  GameManager* manager = Launch();
+  EXPECT_EQ(GameManager::Instance, manager);
+  ASSERT_NE(manager->PlayerData(), nullptr);
+  EXPECT_EQ(manager->PlayerData()->SelectHeavenlyBodyId(), 1);
+  const auto weapons = manager->PlayerData()->GetAllWeaponData();
+  ASSERT_EQ(static_cast<int>(weapons.size()), WeaponRowCount());
+  for (const auto& weapon : weapons) EXPECT_EQ(weapon->Level(), 1);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PlayerData"));  // nothing saved before a pause or quit
+}
+
+TEST_F(GameManagerTest, StoredLevelsAreRestoredAndStoredRecordsComeFirst) {
+  engine::PlayerPrefs::SetString("PlayerData", R"({"_dicWeaponData":{"2":{"Id":2,"Level":3}}})");
+  GameManager* manager = Launch();
+  const auto weapons = manager->PlayerData()->GetAllWeaponData();
+  ASSERT_FALSE(weapons.empty());
+  EXPECT_EQ(weapons.front()->Id(), 2);
+  EXPECT_EQ(weapons.front()->Level(), 3);
+  EXPECT_EQ(manager->PlayerData()->GetWeaponData(1)->Level(), 1);
+}
+
+TEST_F(GameManagerTest, UnreadableSaveIsLoggedAndReplacedByFreshProgress) {
+  engine::PlayerPrefs::SetString("PlayerData", "{not json");
+  engine::LogCapture log;
+  GameManager* manager = Launch();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "saved progress"), 1);
+  ASSERT_NE(manager->PlayerData(), nullptr);
+  EXPECT_EQ(static_cast<int>(manager->PlayerData()->GetAllWeaponData().size()), WeaponRowCount());
+}
+
+TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
+  GameManager* manager = Launch();
+  app->SetPaused(true);
+  const std::string first = engine::PlayerPrefs::GetString("PlayerData");
+  EXPECT_EQ(first.rfind(R"({"_dicWeaponData":{"1":{"Level":1,"Id":1})", 0), 0u) << first;
+  app->SetPaused(true);  // twice in a row: the same text again
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData"), first);
+
+  manager->PlayerData()->GetWeaponData(1)->LevelUp();
+  app->SetPaused(false);  // resuming writes nothing
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData"), first);
+  app->Quit();
+  EXPECT_NE(engine::PlayerPrefs::GetString("PlayerData").find(R"("1":{"Level":2,"Id":1})"), std::string::npos);
+}
+
+TEST_F(GameManagerTest, StartImageIsASquareOfTheUiRootsHeight) {
+  engine::Screen::SetSize(2400, 1080);
+  engine::GameObject* canvas = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  engine::GameObject* root = engine::GameObject::CreateWith<engine::RectTransform>("UIRoot", canvas->transform);
+  auto* rootRect = static_cast<engine::RectTransform*>(root->transform);
+  rootRect->SetAnchorMin({0, 0});
+  rootRect->SetAnchorMax({1, 1});
+  rootRect->SetSizeDelta({0, -80});
+  engine::GameObject* image = engine::GameObject::CreateWith<engine::RectTransform>("StartImage", root->transform);
+  engine::GameObject* reflection = engine::GameObject::Create("reflection");
+  Step();  // the canvas takes the screen's size
+
+  engine::GameObject* host = engine::GameObject::Create("GameManager");
+  host->SetActive(false);
+  auto* manager = host->AddComponent<GameManager>();
+  manager->uiRoot = rootRect;
+  manager->startImage = image->AddComponent<engine::Image>();
+  manager->reflection = reflection;
+  host->SetActive(true);
+  EXPECT_FALSE(reflection->ActiveSelf());
+  const glm::vec2 size = static_cast<engine::RectTransform*>(image->transform)->SizeDelta();
+  EXPECT_FLOAT_EQ(size.x, rootRect->GetRect().height);
+  EXPECT_FLOAT_EQ(size.y, rootRect->GetRect().height);
+  EXPECT_FLOAT_EQ(size.x, 1000.0f);
+  engine::Screen::SetSize(1280, 720);
+}
+
+}  // namespace
