@@ -95,7 +95,21 @@ void GameObject::RefreshActivation() {
   const Transform* p = transform->Parent();
   const bool nowActive = activeSelf && (!p || p->gameObject->activeInHierarchy);
   if (nowActive == activeInHierarchy) return;
-  activeInHierarchy = nowActive;
+  // The whole subtree takes its new state before any callback runs, so an Awake or OnEnable sees
+  // its children already active (or not).
+  SetHierarchyFlags();
+  DeliverActivation(nowActive);
+}
+
+void GameObject::SetHierarchyFlags() {
+  const Transform* p = transform->Parent();
+  activeInHierarchy = activeSelf && (!p || p->gameObject->activeInHierarchy);
+  for (Transform* child : transform->children) child->gameObject->SetHierarchyFlags();
+}
+
+void GameObject::DeliverActivation(bool nowActive) {
+  // A callback may flip this object again; that nested change delivered its own notifications.
+  if (activeInHierarchy != nowActive) return;
   // Callbacks may add components or children; walk by index over what exists now.
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
@@ -105,10 +119,10 @@ void GameObject::RefreshActivation() {
     } else {
       Deactivate(c);
     }
-    if (activeInHierarchy != nowActive) return;  // a callback flipped us again; that call finished the job
+    if (activeInHierarchy != nowActive) return;
   }
   for (size_t i = 0; i < transform->children.size(); ++i) {
-    transform->children[i]->gameObject->RefreshActivation();
+    transform->children[i]->gameObject->DeliverActivation(nowActive);
   }
 }
 

@@ -111,6 +111,8 @@ class GameObject final : public Object {
   void Attach(std::unique_ptr<Component> component);
   // Recomputes activeInHierarchy for this subtree and delivers Awake/OnEnable/OnDisable.
   void RefreshActivation();
+  void SetHierarchyFlags();
+  void DeliverActivation(bool nowActive);
   void Activate(Component& c);
   void Deactivate(Component& c);
 

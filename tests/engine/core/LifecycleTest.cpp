@@ -192,3 +192,23 @@ TEST_F(Lifecycle, ComponentsAddedDuringUpdateStartNextFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(Lifecycle, AnAwakeSeesItsChildrenAlreadyActive) {
+  class Parent : public Component {
+   public:
+    void Awake() override { childActive = transform->GetChild(0)->gameObject->ActiveInHierarchy(); }
+    bool childActive = false;
+  };
+  GameObject* root = GameObject::Create("root");
+  root->SetActive(false);
+  auto* parent = root->AddComponent<Parent>();
+  GameObject::Create("child", root->transform);
+  root->SetActive(true);
+  EXPECT_TRUE(parent->childActive);
+}
+
+}  // namespace
+}  // namespace engine
