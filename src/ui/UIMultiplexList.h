@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
