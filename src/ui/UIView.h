@@ -89,8 +89,8 @@ class UIView : public UIViewBase {
       } else if (openTween) {
         ShowMask(true);
         openTween->DOPlayBackwards();
-        YieldTask::CoroutineManager::CreateCoroutine(
-            YieldCloseEvent(openTween->delay + openTween->duration).WithOwner(this), true);
+        closeTasks.push_back(YieldTask::CoroutineManager::CreateCoroutine(
+            YieldCloseEvent(openTween->delay + openTween->duration).WithOwner(this), true));
       } else {
         OnCloseEvent();
       }
@@ -112,6 +112,8 @@ class UIView : public UIViewBase {
   UIView() = default;
 
   virtual void OnOpen() {
+    // A close still waiting from an earlier request must not hide the view that opens now.
+    for (const YieldTask::CoroutineManager::Task& task : std::exchange(closeTasks, {})) task->Stop();
     gameObject->SetActive(true);
     isOpen = true;
     if (_uiAnimationTools) {
@@ -150,7 +152,8 @@ class UIView : public UIViewBase {
     try {
       if (openTween) openTween->onComplete.RemoveAllListeners();
       if (_DelayCloseTime > 0.0f) {
-        YieldTask::CoroutineManager::CreateCoroutine(YieldClose(_DelayCloseTime).WithOwner(this), true);
+        closeTasks.push_back(
+            YieldTask::CoroutineManager::CreateCoroutine(YieldClose(_DelayCloseTime).WithOwner(this), true));
       } else {
         OnClose();
       }
@@ -193,4 +196,5 @@ class UIView : public UIViewBase {
   }
 
   Callback _closeCallBackEvent;
+  std::vector<YieldTask::CoroutineManager::Task> closeTasks;  // timed close steps started since the last open
 };
