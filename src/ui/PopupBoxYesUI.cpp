@@ -23,8 +23,6 @@ void PopupBoxYesUI::Show(PopupBoxData data) {
   SetButtonHandler(btnYes.Get(), PressHandler(std::move(data.btnYesEvent)));
 }
 
-void PopupBoxYesUI::OnClose() { PopupBoxUIBase<PopupBoxYesUI>::OnClose(); }
-
 void PopupBoxYesUI::SetButtonHandler(engine::Button* button, std::function<void()> action) {
   if (!button) return;
   button->onClick.RemoveAllListeners();
