@@ -1,0 +1,16 @@
+#include "ui/PopupBoxYesOrNoUI.h"
+
+#include <utility>
+
+void PopupBoxYesOrNoUI::InitView() {
+  PopupBoxYesUI::InitView();
+  _popupBoxType = PopupBoxType::YesOrNo;
+}
+
+void PopupBoxYesOrNoUI::Show(PopupBoxData data) {
+  std::function<void()> noEvent = std::move(data.btnNoEvent);
+  const std::string noText = data.btnNoText;
+  PopupBoxYesUI::Show(std::move(data));
+  SetLabel(lblBtnNoText.Get(), noText);
+  SetButtonHandler(btnNo.Get(), PressHandler(std::move(noEvent)));
+}

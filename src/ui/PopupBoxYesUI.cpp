@@ -1,0 +1,44 @@
+#include "ui/PopupBoxYesUI.h"
+
+#include <memory>
+#include <utility>
+
+#include "ui/PopupBoxManager.h"
+
+void PopupBoxYesUI::InitView() {
+  PopupBoxUIBase<PopupBoxYesUI>::InitView();
+  _popupBoxType = PopupBoxType::Yes;
+}
+
+void PopupBoxYesUI::Open(PopupBoxData data) {
+  DoShow(true);
+  transform->SetLocalScale(glm::vec3(1.0f));
+  Show(std::move(data));
+}
+
+void PopupBoxYesUI::Show(PopupBoxData data) {
+  SetLabel(lblInfo.Get(), data.info);
+  SetLabel(lblTitle.Get(), data.title);
+  SetLabel(lblBtnYesText.Get(), data.btnYesText);
+  SetButtonHandler(btnYes.Get(), PressHandler(std::move(data.btnYesEvent)));
+}
+
+void PopupBoxYesUI::SetButtonHandler(engine::Button* button, std::function<void()> action) {
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  button->onClick.AddListener(std::move(action));
+}
+
+std::function<void()> PopupBoxYesUI::PressHandler(std::function<void()> event) const {
+  // Shared, because the button calls a copy of its handler: clearing must outlive the call.
+  auto pending = std::make_shared<std::function<void()>>(std::move(event));
+  const PopupBoxType type = _popupBoxType;
+  return [pending, type] {
+    if (std::function<void()> run = std::exchange(*pending, {})) run();
+    PopupBoxManager::Close(type);
+  };
+}
+
+void PopupBoxYesUI::SetLabel(engine::Text* label, const std::string& text) {
+  if (label) label->text = text;
+}
