@@ -4,11 +4,10 @@
 
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
-
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
