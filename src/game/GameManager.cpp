@@ -8,10 +8,18 @@
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
 #include "tables/data/DataModuleManger.h"
+#include "util/ClickSound.h"
+#include "util/UiProjection.h"
 
 void GameManager::Awake() {
   if (reflection) reflection->SetActive(false);
   Instance = this;
+  ClickSound::SetPlayer([](std::string_view name) {
+    if (Instance) Instance->PlaySound(name);
+  });
+  UiProjection::gameCamera = []() -> engine::Camera* {
+    return Instance && Instance->CameraCtl() ? Instance->CameraCtl()->Camera() : nullptr;
+  };
   if (uiRoot && startImage) {
     const float side = uiRoot->GetRect().height;
     auto* imageRect = static_cast<engine::RectTransform*>(startImage->transform);
@@ -43,6 +51,8 @@ void GameManager::RestorePlayerData() {
 void GameManager::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
+  ClickSound::SetPlayer(nullptr);
+  UiProjection::gameCamera = nullptr;
 }
 
 void GameManager::PlaySound(std::string_view soundName) {

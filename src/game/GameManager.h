@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/CameraCtl.h"
 #include "game/PlayerData.h"
 
 class GameManager : public engine::Component {
@@ -18,6 +19,7 @@ class GameManager : public engine::Component {
   static inline GameManager* Instance = nullptr;
 
   // Editor references (all default none).
+  engine::Ref<::CameraCtl> cameraCtl;
   engine::Ref<engine::RectTransform> uiRoot;
   engine::Ref<engine::Image> startImage;
   engine::Ref<engine::RectTransform> popupRoot;
@@ -25,6 +27,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::AudioSource> soundSource;
   engine::Ref<engine::GameObject> reflection;
 
+  ::CameraCtl* CameraCtl() const { return cameraCtl.Get(); }
   engine::Transform* LoadingView() const { return loadingView.Get(); }
   // The player's progress; none before the first frame.
   ::PlayerData* PlayerData() const { return playerData.get(); }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "util/GameTool.h"
+
 void PopupBoxYesOrNoUI::InitView() {
   PopupBoxYesUI::InitView();
   _popupBoxType = PopupBoxType::YesOrNo;
@@ -12,5 +14,5 @@ void PopupBoxYesOrNoUI::Show(PopupBoxData data) {
   const std::string noText = data.btnNoText;
   PopupBoxYesUI::Show(std::move(data));
   SetLabel(lblBtnNoText.Get(), noText);
-  SetButtonHandler(btnNo.Get(), PressHandler(std::move(noEvent)));
+  GameTool::SetBtnFunc(btnNo.Get(), PressHandler(std::move(noEvent)));
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/PopupBoxManager.h"
+#include "util/GameTool.h"
 
 void PopupBoxYesUI::InitView() {
   PopupBoxUIBase<PopupBoxYesUI>::InitView();
@@ -20,13 +21,7 @@ void PopupBoxYesUI::Show(PopupBoxData data) {
   SetLabel(lblInfo.Get(), data.info);
   SetLabel(lblTitle.Get(), data.title);
   SetLabel(lblBtnYesText.Get(), data.btnYesText);
-  SetButtonHandler(btnYes.Get(), PressHandler(std::move(data.btnYesEvent)));
-}
-
-void PopupBoxYesUI::SetButtonHandler(engine::Button* button, std::function<void()> action) {
-  if (!button) return;
-  button->onClick.RemoveAllListeners();
-  button->onClick.AddListener(std::move(action));
+  GameTool::SetBtnFunc(btnYes.Get(), PressHandler(std::move(data.btnYesEvent)));
 }
 
 std::function<void()> PopupBoxYesUI::PressHandler(std::function<void()> event) const {

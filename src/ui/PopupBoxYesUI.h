@@ -21,8 +21,6 @@ class PopupBoxYesUI : public PopupBoxUIBase<PopupBoxYesUI> {
   virtual void Show(PopupBoxData data);
 
  protected:
-  // Makes `action` the button's only click handler.
-  static void SetButtonHandler(engine::Button* button, std::function<void()> action);
   // A handler that runs `event` once, then asks for this box's close.
   std::function<void()> PressHandler(std::function<void()> event) const;
   static void SetLabel(engine::Text* label, const std::string& text);

@@ -15,6 +15,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "util/GameTool.h"
 #include "engine/core/Scene.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Instantiate.h"
@@ -133,10 +134,7 @@ class UIMultiplexList : public UIMultiplexListBase {
       if (object) engine::Destroy(object);
       return nullptr;
     }
-    engine::Transform* t = object->transform;
-    t->SetLocalPosition(glm::vec3(0.0f));
-    t->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    t->SetLocalScale(glm::vec3(1.0f));
+    GameTool::InitTrans(object->transform);
     ListItem.push_back(item);
     tokens.emplace_back();
     return item;
