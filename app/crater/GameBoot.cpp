@@ -11,6 +11,10 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/sdk/Activity.h"
+#include "game/GameComponents.h"
+#include "platform/DesktopActivity.h"
 #include "platform/SdlPlatform.h"
 
 namespace crater {
@@ -34,8 +38,26 @@ void BuildPlaceholderScene() {
   renderer->sharedMaterial = Resources::Load<Material>("Material/Planet_Rock");
 }
 
+// The game's part of every run: its components, the desktop activity, and the first scene.
+class GameSession {
+ public:
+  GameSession(engine::Application& app, const BootOptions& options)
+      : activity(app.DataDir(), platform::ParseAdOutcome(options.ads).value_or(platform::AdOutcome::Grant),
+                 options.adSeconds) {
+    RegisterGameComponents(engine::ComponentRegistry::Instance());
+    engine::Activity::SetCurrent(&activity);
+  }
+  ~GameSession() { engine::Activity::SetCurrent(nullptr); }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+ private:
+  platform::DesktopActivity activity;
+};
+
 int RunHeadless(const BootOptions& options) {
   engine::Application app(engine::Application::Options{true, options.dataDir});
+  GameSession session(app, options);
   app.Run(options.frames);
   return 0;
 }
@@ -55,6 +77,7 @@ int RunGame(const BootOptions& options) {
   std::unique_ptr<platform::SdlPlatform> platform = platform::SdlPlatform::Create(platformOptions);
   if (!platform) return 1;
   platform->Attach(app);
+  GameSession session(app, options);
   BuildPlaceholderScene();
   int frames = options.frames;
   if (offscreen) {

@@ -15,6 +15,8 @@ struct BootOptions {
   int height = 720;
   bool fullscreen = false;
   bool gles = false;  // ask for GL ES 3.0 rather than desktop GL
+  std::string ads = "grant";  // how simulated rewarded adverts end: grant, deny or never
+  double adSeconds = 3.0;     // how long a simulated advert plays
 };
 
 int RunGame(const BootOptions& options);

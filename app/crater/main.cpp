@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
   cli.add_option("--height", options.height, "Window or screenshot height in pixels");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--gles", options.gles, "Use OpenGL ES 3.0 (as phones do) instead of desktop OpenGL");
+  cli.add_option("--ads", options.ads, "How simulated rewarded adverts end")
+      ->check(CLI::IsMember({"grant", "deny", "never"}));
+  cli.add_option("--ad-seconds", options.adSeconds, "How long a simulated rewarded advert plays")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(cli, argc, argv);
   return crater::RunGame(options);
 }

@@ -1,9 +1,24 @@
 #include "game/GameComponents.h"
 
+#include "game/GameManager.h"
+#include "sdk/TavoSdkUtil.h"
+#include "ui/UiFrameworkComponents.h"
 #include "util/AutoDeSpawn.h"
 #include "util/PoolItem.h"
+#include "util/UtilComponents.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<AutoDeSpawn>("AutoDeSpawn").Field("time", &AutoDeSpawn::time);
   registry.Register<PoolItem>("PoolItem");
+  registry.Register<TavoSdkUtil>("TavoSdkUtil");
+  registry.Register<GameManager>("GameManager")
+      .Field("cameraCtl", &GameManager::cameraCtl)
+      .Field("uiRoot", &GameManager::uiRoot)
+      .Field("startImage", &GameManager::startImage)
+      .Field("popupRoot", &GameManager::popupRoot)
+      .Field("loadingView", &GameManager::loadingView)
+      .Field("soundSource", &GameManager::soundSource)
+      .Field("reflection", &GameManager::reflection);
+  RegisterCameraAndToolComponents(registry);
+  RegisterUiFrameworkComponents(registry);
 }
