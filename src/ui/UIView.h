@@ -14,6 +14,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tasks/Sequence.h"
 #include "engine/tasks/WaitForSeconds.h"
+#include "engine/tasks/WaitForSecondsRealtime.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -100,11 +101,11 @@ class UIView : public UIViewBase {
   }
 
   engine::Sequence YieldCloseEvent(float time) {
-    co_await engine::WaitForSeconds(time);
+    co_await CloseWait(time);
     OnCloseEvent();
   }
   engine::Sequence YieldClose(float time) {
-    co_await engine::WaitForSeconds(time);
+    co_await CloseWait(time);
     OnClose();
   }
 
@@ -185,6 +186,11 @@ class UIView : public UIViewBase {
     for (engine::Transform* child : object.transform->Children()) {
       if (child->gameObject->ActiveSelf()) CollectSubViews(*child->gameObject);
     }
+  }
+
+  engine::WaitInstruction CloseWait(float seconds) const {
+    return _IgnoreTimeScale ? engine::WaitForSecondsRealtime(seconds).Instruction()
+                            : engine::WaitForSeconds(seconds).Instruction();
   }
 
   // A driver callback that reaches this view only while it lives.

@@ -15,6 +15,9 @@ class UIViewBase : public UIBase {
   float _DelayCloseTime = 0.0f;
   // The view belongs to the group of which at most one is open. Default false.
   bool _IsMutex = false;
+  // The timed close steps count unscaled seconds, so the view also closes while the game is
+  // paused. Default false: they follow the time scale.
+  bool _IgnoreTimeScale = false;
 
   bool IsMutex() const { return _IsMutex; }
   // From the start of the open until the close has completed.

@@ -20,7 +20,8 @@ void RegisterUiFrameworkComponents(engine::ComponentRegistry& registry) {
   registry.Register<UISubViewBase, UIBase>("UISubViewBase");
   registry.Register<UIViewBase, UIBase>("UIViewBase")
       .Field("_DelayCloseTime", &UIViewBase::_DelayCloseTime)
-      .Field("_IsMutex", &UIViewBase::_IsMutex);
+      .Field("_IsMutex", &UIViewBase::_IsMutex)
+      .Field("_IgnoreTimeScale", &UIViewBase::_IgnoreTimeScale);
   registry.Register<UIAnimationTools>("UIAnimationTools");
   registry.Register<PopupBoxYesUI, UIViewBase>("PopupBoxYesUI")
       .Field("btnYes", &PopupBoxYesUI::btnYes).Attribute(ui, "btnYes")

@@ -147,12 +147,20 @@ TEST_F(UIManagerTest, TweenCloseWaitsTheTweenThenTheDelayAndTheMaskCoversBothAni
   EXPECT_TRUE(Open().empty());
 }
 
-TEST_F(UIManagerTest, TimedCloseStepsStandStillWhileTheGameIsPaused) {
+TEST_F(UIManagerTest, TimedCloseStepsStandStillWhileTheGameIsPausedUnlessTheViewIgnoresTheTimeScale) {
+  WriteView("OtherView", {Component("OtherView", {{"_DelayCloseTime", 0.3}, {"_IgnoreTimeScale", true}})},
+            {OpenTween(0.5f, 0.0f)});
   Ui().DoOpen<MutexA>();
-  int closed = 0;
+  Ui().DoOpen<OtherView>();
+  int closed = 0, unscaledClosed = 0;
   Ui().DoClose<MutexA>([&] { ++closed; });
   engine::Time::SetTimeScale(0.0f);
-  Run(2.0f);
+  Ui().DoClose<OtherView>([&] { ++unscaledClosed; });
+  Run(0.7f);
+  EXPECT_EQ(unscaledClosed, 0);  // the tween's 0.5 s, then the delay's 0.3 s
+  Run(0.2f);
+  EXPECT_EQ(unscaledClosed, 1);
+  Run(1.1f);
   EXPECT_EQ(closed, 0);
   engine::Time::SetTimeScale(1.0f);
   Run(0.6f);

@@ -1,0 +1,37 @@
+// What the screens ask of the battle controller and its planet: the weapon selection, the current
+// planet, a planet change and a reset. Behind one interface so the screens can run without a
+// voxel planet; a test installs its own link.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "game/HeavenlyBodyData.h"
+
+class BattleLink {
+ public:
+  using Callback = std::function<void()>;
+
+  virtual ~BattleLink() = default;
+
+  // The selected weapon's id, 0 when none is.
+  virtual int SelectWeaponId() const = 0;
+  // Selects the weapon, or deselects it when it is the selected one.
+  virtual void SelectWeapon(int id) = 0;
+  // The current planet's record; none while no planet is loaded.
+  virtual std::shared_ptr<HeavenlyBodyData> CurrentHeavenlyBody() const = 0;
+  // Switches the planet to row `id`; loadComplete runs once its surface is ready. False, with
+  // loadComplete never run, when the switch could not start.
+  virtual bool ChangeHeavenlyBody(int id, Callback loadComplete) = 0;
+  // Regenerates the intact planet; loadComplete runs once its surface is ready. False, with
+  // loadComplete never run, when there is no planet.
+  virtual bool ResetHeavenlyBody(Callback loadComplete, bool isLog) = 0;
+
+  // The installed link, or none.
+  static BattleLink* Current() { return current; }
+  // Installs `link` (none removes it); the caller keeps it alive while installed.
+  static void Install(BattleLink* link) { current = link; }
+
+ private:
+  static inline BattleLink* current = nullptr;
+};
