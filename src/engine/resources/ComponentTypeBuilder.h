@@ -4,6 +4,8 @@
 //       .Field("trail", &Missile::trail)                    // Ref<LineRenderer>
 //       .Enum("mode", &Missile::mode, {{"Tap", Mode::Tap}, {"Press", Mode::Press}})
 //       .Field("btnFire", &Missile::btnFire).Attribute("UIItem", "btnFire");
+// A field whose JSON is not one of FieldCodec's kinds (a mesh spec, an embedded controller, an
+// enum with its own name table) passes its own codec: a struct shaped like the ones in FieldCodec.h.
 #pragma once
 
 #include <initializer_list>
@@ -56,6 +58,23 @@ class ComponentTypeBuilder {
   template <class V, class F>
   ComponentTypeBuilder& Property(std::string name, F setter) {
     return Add(MakeField<T>(std::move(name), FieldCodec<V>{}, [setter](T& owner, V&& value) {
+      setter(owner, std::move(value));
+    }));
+  }
+
+  // A data member read by `codec` (its Value is stored into the member).
+  template <class Codec, class V, class U>
+    requires std::is_base_of_v<U, T> && (!std::is_function_v<V>)
+  ComponentTypeBuilder& Field(std::string name, V U::*member, Codec codec) {
+    return Add(MakeField<T>(std::move(name), std::move(codec), [member](T& owner, typename Codec::Value&& value) {
+      owner.*member = std::move(value);
+    }));
+  }
+
+  // A field read by `codec` and written by any callable `setter(T&, Codec::Value)`.
+  template <class Codec, class F>
+  ComponentTypeBuilder& Property(std::string name, Codec codec, F setter) {
+    return Add(MakeField<T>(std::move(name), std::move(codec), [setter](T& owner, typename Codec::Value&& value) {
       setter(owner, std::move(value));
     }));
   }

@@ -17,6 +17,7 @@ std::string_view FieldKindName(FieldKind kind) {
     case FieldKind::ComponentRef: return "component reference";
     case FieldKind::Resource: return "resource";
     case FieldKind::List: return "list";
+    case FieldKind::Structured: return "structured value";
   }
   return "?";
 }
