@@ -1,5 +1,8 @@
 #include "game/GameComponents.h"
 
+#include <string>
+
+#include "engine/anim/StateBehaviourRegistry.h"
 #include "game/GameManager.h"
 #include "sdk/TavoSdkUtil.h"
 #include "ui/UiFrameworkComponents.h"
@@ -21,4 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
       .Field("reflection", &GameManager::reflection);
   RegisterCameraAndToolComponents(registry);
   RegisterUiFrameworkComponents(registry);
+  RegisterUiBehaviours([](std::string_view name, engine::BehaviourFactory factory) {
+    engine::StateBehaviourRegistry::Instance().Register(std::string(name), std::move(factory));
+  });
 }
