@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -106,6 +110,68 @@ float EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& orig
   return enter <= exit ? enter : std::numeric_limits<float>::infinity();
 }
 
+// Starts loading memory a query will read soon: trees of many chunks rarely stay in cache, so
+// fetching all children a ray enters at once overlaps their misses.
+inline void Prefetch(const void* p) {
+#if defined(__SSE2__)
+  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+  _mm_prefetch(static_cast<const char*>(p) + 64, _MM_HINT_T0);
+#else
+  (void)p;
+#endif
+}
+
+// A ray prepared for testing the four child boxes of a node at once.
+class SlabRay {
+ public:
+  SlabRay(const glm::vec3& origin, const glm::vec3& inverse) {
+    for (int a = 0; a < 3; ++a) {
+      inv[a] = inverse[a];
+      scaled[a] = origin[a] * inverse[a];
+    }
+  }
+
+  // Bit i set when child i is entered within [0, limit]; enter[i] is its entry distance.
+  template <typename Node>
+  int Enter(const Node& node, float limit, std::array<float, 4>& enter) const {
+#if defined(__SSE2__)
+    const __m128 ix = _mm_set1_ps(inv[0]), iy = _mm_set1_ps(inv[1]), iz = _mm_set1_ps(inv[2]);
+    const __m128 sx = _mm_set1_ps(scaled[0]), sy = _mm_set1_ps(scaled[1]);
+    const __m128 sz = _mm_set1_ps(scaled[2]);
+    const __m128 x0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minX), ix), sx);
+    const __m128 x1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxX), ix), sx);
+    const __m128 y0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minY), iy), sy);
+    const __m128 y1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxY), iy), sy);
+    const __m128 z0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minZ), iz), sz);
+    const __m128 z1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxZ), iz), sz);
+    const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
+                                   _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
+    const __m128 far = _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)),
+                                  _mm_min_ps(_mm_max_ps(z0, z1), _mm_set1_ps(limit)));
+    _mm_storeu_ps(enter.data(), near);
+    return _mm_movemask_ps(_mm_cmple_ps(near, far));
+#else
+    int hits = 0;
+    for (int i = 0; i < 4; ++i) {
+      const float x0 = node.minX[i] * inv[0] - scaled[0], x1 = node.maxX[i] * inv[0] - scaled[0];
+      const float y0 = node.minY[i] * inv[1] - scaled[1], y1 = node.maxY[i] * inv[1] - scaled[1];
+      const float z0 = node.minZ[i] * inv[2] - scaled[2], z1 = node.maxZ[i] * inv[2] - scaled[2];
+      const float near =
+          std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
+      const float far =
+          std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::min(std::max(z0, z1), limit));
+      enter[i] = near;
+      hits |= (near <= far) << i;
+    }
+    return hits;
+#endif
+  }
+
+ private:
+  float inv[3];
+  float scaled[3];
+};
+
 glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
                                  const glm::vec3& c) {
   const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
@@ -136,6 +202,9 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   nodes.clear();
   triangles.clear();
   ids.clear();
+  vertices.assign(positions.begin(), positions.end());
+  root = kNoChild;
+  rootMin = rootMax = glm::vec3(0.0f);
   static thread_local BuildScratch scratch;
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
   for (const glm::vec3& p : positions) {
@@ -172,133 +241,159 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   ids.reserve(valid);
   for (std::size_t i = 0; i < valid; ++i) {
     const auto tri = static_cast<std::uint32_t>(keys[i]);
-    triangles.push_back({positions[indices[3 * tri]], positions[indices[3 * tri + 1]],
-                         positions[indices[3 * tri + 2]]});
+    triangles.push_back({indices[3 * tri], indices[3 * tri + 1], indices[3 * tri + 2]});
     ids.push_back(tri);
   }
-  BuildHierarchy(keys.data());
+  root = BuildNode(keys.data(), 0, static_cast<std::uint32_t>(valid), rootMin, rootMax);
 }
 
-void TriangleBvh::BuildHierarchy(const std::uint64_t* keys) {
-  struct Range {
-    std::uint32_t begin, end, parent;
-  };
-  constexpr std::uint32_t kNoParent = std::numeric_limits<std::uint32_t>::max();
-  const auto count = static_cast<std::uint32_t>(triangles.size());
-  nodes.reserve(2 * count / kLeafSize + 2);
-  std::array<Range, kStackSize> stack;
-  int top = 0;
-  stack[top++] = {0, count, kNoParent};
-  // Depth first, left child right after its parent; inner bounds are filled in afterwards.
-  while (top > 0) {
-    Range range = stack[--top];
-    while (true) {
-      const auto index = static_cast<std::uint32_t>(nodes.size());
-      nodes.push_back({});
-      if (range.parent != kNoParent) nodes[range.parent].rightOrFirst = index;
-      if (range.end - range.begin <= kLeafSize) {
-        Node& leaf = nodes[index];
-        leaf.min = leaf.max = triangles[range.begin].v0;
-        for (std::uint32_t i = range.begin; i < range.end; ++i) {
-          const Triangle& t = triangles[i];
-          leaf.min = glm::min(leaf.min, glm::min(t.v0, glm::min(t.v1, t.v2)));
-          leaf.max = glm::max(leaf.max, glm::max(t.v0, glm::max(t.v1, t.v2)));
-        }
-        leaf.rightOrFirst = range.begin;
-        leaf.count = range.end - range.begin;
-        break;
-      }
-      const std::uint32_t split = SplitPoint(keys, range.begin, range.end);
-      stack[top++] = {split, range.end, index};
-      range = {range.begin, split, kNoParent};
+std::uint32_t TriangleBvh::LeafChild(std::uint32_t begin, std::uint32_t end, glm::vec3& min,
+                                     glm::vec3& max) const {
+  min = max = vertices[triangles[begin].a];
+  for (std::uint32_t i = begin; i < end; ++i) {
+    const Triangle& t = triangles[i];
+    const glm::vec3 &a = vertices[t.a], &b = vertices[t.b], &c = vertices[t.c];
+    min = glm::min(min, glm::min(a, glm::min(b, c)));
+    max = glm::max(max, glm::max(a, glm::max(b, c)));
+  }
+  return kLeafFlag | ((end - begin - 1) << kCountShift) | begin;
+}
+
+// Splits the range on its highest differing Morton bits into up to four parts (the largest part
+// first), so the tree is about half as deep as a binary one.
+std::uint32_t TriangleBvh::BuildNode(const std::uint64_t* keys, std::uint32_t begin,
+                                     std::uint32_t end, glm::vec3& min, glm::vec3& max) {
+  if (end - begin <= kLeafSize) return LeafChild(begin, end, min, max);
+  std::array<std::uint32_t, 5> bounds{begin, end};
+  int parts = 1;
+  while (parts < 4) {
+    int widest = -1;
+    for (int i = 0; i < parts; ++i) {
+      const std::uint32_t size = bounds[i + 1] - bounds[i];
+      if (size > kLeafSize && (widest < 0 || size > bounds[widest + 1] - bounds[widest]))
+        widest = i;
     }
+    if (widest < 0) break;
+    const std::uint32_t split = SplitPoint(keys, bounds[widest], bounds[widest + 1]);
+    for (int i = parts; i > widest; --i) bounds[i + 1] = bounds[i];
+    bounds[widest + 1] = split;
+    ++parts;
   }
-  for (std::size_t i = nodes.size(); i-- > 0;) {
-    Node& node = nodes[i];
-    if (node.count > 0) continue;
-    const Node& left = nodes[i + 1];
-    const Node& right = nodes[node.rightOrFirst];
-    node.min = glm::min(left.min, right.min);
-    node.max = glm::max(left.max, right.max);
+  const auto index = static_cast<std::uint32_t>(nodes.size());
+  nodes.emplace_back();
+  Node node{};
+  node.count = static_cast<std::uint32_t>(parts);
+  for (int i = 0; i < 4; ++i) node.child[i] = kNoChild;
+  min = glm::vec3(std::numeric_limits<float>::max());
+  max = glm::vec3(-std::numeric_limits<float>::max());
+  for (int i = 0; i < parts; ++i) {
+    glm::vec3 childMin, childMax;
+    node.child[i] = BuildNode(keys, bounds[i], bounds[i + 1], childMin, childMax);
+    node.minX[i] = childMin.x;
+    node.minY[i] = childMin.y;
+    node.minZ[i] = childMin.z;
+    node.maxX[i] = childMax.x;
+    node.maxY[i] = childMax.y;
+    node.maxZ[i] = childMax.z;
+    min = glm::min(min, childMin);
+    max = glm::max(max, childMax);
   }
+  nodes[index] = node;
+  return index;
 }
 
-glm::vec3 TriangleBvh::BoundsMin() const { return nodes.empty() ? glm::vec3(0.0f) : nodes[0].min; }
+glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
 
-glm::vec3 TriangleBvh::BoundsMax() const { return nodes.empty() ? glm::vec3(0.0f) : nodes[0].max; }
+glm::vec3 TriangleBvh::BoundsMax() const { return rootMax; }
 
 std::size_t TriangleBvh::Bytes() const {
-  return sizeof(*this) + nodes.capacity() * sizeof(Node) + triangles.capacity() * sizeof(Triangle) +
-         ids.capacity() * sizeof(std::uint32_t);
+  return sizeof(*this) + nodes.capacity() * sizeof(Node) + vertices.capacity() * sizeof(glm::vec3) +
+         triangles.capacity() * sizeof(Triangle) + ids.capacity() * sizeof(std::uint32_t);
 }
 
 bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                           TriangleRayHit& hit) const {
-  if (nodes.empty() || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f))
+  if (root == kNoChild || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) {
     return false;
+  }
   if (direction == glm::vec3(0.0f)) return false;
   const glm::vec3 inverse = SafeInverse(direction);
   float best = std::min(maxDistance, std::numeric_limits<float>::max());
+  if (EnterBox(rootMin, rootMax, origin, inverse, best) > best) return false;
   std::uint32_t bestIndex = 0;
   float bestU = 0.0f, bestV = 0.0f;
   bool found = false;
-  struct Pending {
-    std::uint32_t node;
-    float enter;
+  const auto testLeaf = [&](std::uint32_t child) {
+    const std::uint32_t first = child & kFirstMask;
+    const std::uint32_t last = first + ((child >> kCountShift) & kCountMask) + 1;
+    for (std::uint32_t i = first; i < last; ++i) {
+      const Triangle& t = triangles[i];
+      const glm::vec3& v0 = vertices[t.a];
+      const glm::vec3 e1 = vertices[t.b] - v0, e2 = vertices[t.c] - v0;
+      const glm::vec3 p = glm::cross(direction, e2);
+      const float det = glm::dot(e1, p);
+      if (det == 0.0f) continue;
+      const float inv = 1.0f / det;
+      const glm::vec3 s = origin - v0;
+      const float u = glm::dot(s, p) * inv;
+      if (!(u >= 0.0f && u <= 1.0f)) continue;
+      const glm::vec3 q = glm::cross(s, e1);
+      const float v = glm::dot(direction, q) * inv;
+      if (!(v >= 0.0f && u + v <= 1.0f)) continue;
+      const float d = glm::dot(e2, q) * inv;
+      if (!(d >= 0.0f && d <= best)) continue;
+      best = d;
+      bestIndex = i;
+      bestU = u;
+      bestV = v;
+      found = true;
+    }
   };
-  std::array<Pending, kStackSize> stack;
-  int top = 0;
-  if (EnterBox(nodes[0].min, nodes[0].max, origin, inverse, best) > best) return false;
-  std::uint32_t current = 0;
-  while (true) {
-    const Node& node = nodes[current];
-    if (node.count > 0) {
-      for (std::uint32_t i = node.rightOrFirst; i < node.rightOrFirst + node.count; ++i) {
-        const Triangle& t = triangles[i];
-        const glm::vec3 e1 = t.v1 - t.v0, e2 = t.v2 - t.v0;
-        const glm::vec3 p = glm::cross(direction, e2);
-        const float det = glm::dot(e1, p);
-        if (det == 0.0f) continue;
-        const float inv = 1.0f / det;
-        const glm::vec3 s = origin - t.v0;
-        const float u = glm::dot(s, p) * inv;
-        if (!(u >= 0.0f && u <= 1.0f)) continue;
-        const glm::vec3 q = glm::cross(s, e1);
-        const float v = glm::dot(direction, q) * inv;
-        if (!(v >= 0.0f && u + v <= 1.0f)) continue;
-        const float d = glm::dot(e2, q) * inv;
-        if (!(d >= 0.0f && d <= best)) continue;
-        best = d;
-        bestIndex = i;
-        bestU = u;
-        bestV = v;
-        found = true;
-      }
-    } else {
-      const std::uint32_t left = current + 1, right = node.rightOrFirst;
-      const float tl = EnterBox(nodes[left].min, nodes[left].max, origin, inverse, best);
-      const float tr = EnterBox(nodes[right].min, nodes[right].max, origin, inverse, best);
-      const bool hitLeft = tl <= best, hitRight = tr <= best;
-      if (hitLeft && hitRight) {
-        const bool leftFirst = tl <= tr;
-        stack[top++] = leftFirst ? Pending{right, tr} : Pending{left, tl};
-        current = leftFirst ? left : right;
+  if (root & kLeafFlag) {
+    testLeaf(root);
+  } else {
+    const SlabRay ray(origin, inverse);
+    struct Pending {
+      std::uint32_t child;
+      float enter;
+    };
+    std::array<Pending, kStackSize> stack;
+    int top = 0;
+    stack[top++] = {root, 0.0f};
+    while (top > 0) {
+      const Pending next = stack[--top];
+      if (next.enter > best) continue;
+      if (next.child & kLeafFlag) {
+        testLeaf(next.child);
         continue;
       }
-      if (hitLeft || hitRight) {
-        current = hitLeft ? left : right;
-        continue;
+      const Node& node = nodes[next.child];
+      std::array<float, 4> enter;
+      const int hits = ray.Enter(node, best, enter);
+      // Push the hit children farthest first, so the nearest is taken next.
+      std::array<int, 4> order{0, 1, 2, 3};
+      int count = 0;
+      for (int i = 0; i < static_cast<int>(node.count); ++i) {
+        if (hits & (1 << i)) order[count++] = i;
+      }
+      for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && enter[order[j]] > enter[order[j - 1]]; --j) {
+          std::swap(order[j], order[j - 1]);
+        }
+      }
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t child = node.child[order[i]];
+        Prefetch(child & kLeafFlag ? static_cast<const void*>(&triangles[child & kFirstMask])
+                                   : static_cast<const void*>(&nodes[child]));
+        stack[top++] = {child, enter[order[i]]};
       }
     }
-    // Skip pending nodes that lie wholly beyond a hit found since they were pushed.
-    while (top > 0 && stack[top - 1].enter > best) --top;
-    if (top == 0) break;
-    current = stack[--top].node;
   }
   if (!found) return false;
   const Triangle& t = triangles[bestIndex];
   hit.distance = best;
-  hit.normal = glm::normalize(glm::cross(t.v1 - t.v0, t.v2 - t.v0));
+  hit.normal =
+      glm::normalize(glm::cross(vertices[t.b] - vertices[t.a], vertices[t.c] - vertices[t.a]));
   hit.triangle = ids[bestIndex];
   hit.u = bestU;
   hit.v = bestV;
@@ -306,27 +401,36 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
 }
 
 bool TriangleBvh::OverlapSphere(const glm::vec3& centre, float radius) const {
-  if (nodes.empty() || !Finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
+  if (root == kNoChild || !Finite(centre) || !(radius >= 0.0f) || !std::isfinite(radius)) {
+    return false;
+  }
   const float r2 = radius * radius;
+  const auto touches = [&](const glm::vec3& min, const glm::vec3& max) {
+    const glm::vec3 gap = glm::clamp(centre, min, max) - centre;
+    return glm::dot(gap, gap) <= r2;
+  };
+  if (!touches(rootMin, rootMax)) return false;
   std::array<std::uint32_t, kStackSize> stack;
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = root;
   while (top > 0) {
-    const Node& node = nodes[stack[--top]];
-    const glm::vec3 nearest = glm::clamp(centre, node.min, node.max);
-    const glm::vec3 gap = nearest - centre;
-    if (glm::dot(gap, gap) > r2) continue;
-    if (node.count == 0) {
-      const auto self = static_cast<std::uint32_t>(&node - nodes.data());
-      stack[top++] = node.rightOrFirst;
-      stack[top++] = self + 1;
+    const std::uint32_t child = stack[--top];
+    if (child & kLeafFlag) {
+      const std::uint32_t first = child & kFirstMask;
+      const std::uint32_t last = first + ((child >> kCountShift) & kCountMask) + 1;
+      for (std::uint32_t i = first; i < last; ++i) {
+        const Triangle& t = triangles[i];
+        const glm::vec3 d =
+            ClosestPointOnTriangle(centre, vertices[t.a], vertices[t.b], vertices[t.c]) - centre;
+        if (glm::dot(d, d) <= r2) return true;
+      }
       continue;
     }
-    for (std::uint32_t i = node.rightOrFirst; i < node.rightOrFirst + node.count; ++i) {
-      const Triangle& t = triangles[i];
-      const glm::vec3 p = ClosestPointOnTriangle(centre, t.v0, t.v1, t.v2);
-      const glm::vec3 d = p - centre;
-      if (glm::dot(d, d) <= r2) return true;
+    const Node& node = nodes[child];
+    for (int i = 0; i < static_cast<int>(node.count); ++i) {
+      const glm::vec3 min(node.minX[i], node.minY[i], node.minZ[i]);
+      const glm::vec3 max(node.maxX[i], node.maxY[i], node.maxZ[i]);
+      if (touches(min, max)) stack[top++] = node.child[i];
     }
   }
   return false;

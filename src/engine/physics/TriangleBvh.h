@@ -41,24 +41,43 @@ class TriangleBvh {
 
  private:
   static constexpr int kLeafSize = 4;
-  // Deeper than any tree the build makes (30 code bits plus log2 of the triangle count).
-  static constexpr int kStackSize = 128;
+  // Deeper than any tree the build makes (30 code bits plus log2 of the triangle count), times
+  // the three children a 4-wide node can leave pending.
+  static constexpr int kStackSize = 3 * 64 + 4;
+  // A child reference: a node index, or a leaf (flag, triangle count - 1, first triangle).
+  static constexpr std::uint32_t kLeafFlag = 0x80000000u;
+  static constexpr int kCountShift = 28;
+  static constexpr std::uint32_t kCountMask = 0x7u;
+  static constexpr std::uint32_t kFirstMask = (1u << kCountShift) - 1;
+  static constexpr std::uint32_t kNoChild = 0xFFFFFFFFu;
 
+  // Four children's boxes side by side, so one ray tests them together.
   struct Node {
-    glm::vec3 min;
-    std::uint32_t rightOrFirst;  // inner node: right child (left is next); leaf: first triangle
-    glm::vec3 max;
-    std::uint32_t count;  // triangles of a leaf; 0 for an inner node
+    float minX[4], minY[4], minZ[4];
+    float maxX[4], maxY[4], maxZ[4];
+    std::uint32_t child[4];
+    std::uint32_t count;  // children in use, 2 .. 4
   };
+  // Corners index the tree's own copy of the vertices: a third of the size of three positions,
+  // so more of many chunks' trees stays in cache.
   struct Triangle {
-    glm::vec3 v0, v1, v2;
+    std::uint32_t a, b, c;
   };
-  // keys: (Morton code << 32 | triangle), sorted, one per entry of triangles.
-  void BuildHierarchy(const std::uint64_t* keys);
+
+  // keys: sorted (Morton code << 32 | triangle), one per entry of triangles. Returns the child
+  // reference for the range and its bounds.
+  std::uint32_t BuildNode(const std::uint64_t* keys, std::uint32_t begin, std::uint32_t end,
+                          glm::vec3& min, glm::vec3& max);
+  std::uint32_t LeafChild(std::uint32_t begin, std::uint32_t end, glm::vec3& min,
+                          glm::vec3& max) const;
 
   std::vector<Node> nodes;
+  std::vector<glm::vec3> vertices;
   std::vector<Triangle> triangles;
   std::vector<std::uint32_t> ids;
+  std::uint32_t root = kNoChild;
+  glm::vec3 rootMin{0.0f};
+  glm::vec3 rootMax{0.0f};
 };
 
 }  // namespace engine
