@@ -16,7 +16,7 @@ PlanetVolume::PlanetVolume(const PlanetVolumeSettings& settings, const WorldSett
       worldSettings(world),
       volume(grid),
       surfaces(grid.ChunkCount()),
-      colliders(grid.ChunkCount()),
+      colliders(grid),
       pool(settings.workerCount),
       builder(grid, pool) {}
 
@@ -140,6 +140,7 @@ void PlanetVolume::SetLocalToWorld(const glm::mat4& m) {
   }
   localToWorld = m;
   worldToLocal = glm::inverse(m);
+  placed = m != glm::mat4(1.0f);
 }
 
 float PlanetVolume::WorldScale() const {
@@ -151,11 +152,15 @@ bool PlanetVolume::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   const float length = glm::length(direction);
   if (!(length > 0.0f) || !std::isfinite(length)) return false;
   const glm::vec3 unit = direction / length;
-  const glm::vec3 localOrigin(worldToLocal * glm::vec4(origin, 1.0f));
-  const glm::vec3 localDirection = glm::mat3(worldToLocal) * unit;
-  if (!colliders.Raycast(localOrigin, localDirection, maxDistance, hit)) return false;
+  if (placed) {
+    const glm::vec3 localOrigin(worldToLocal * glm::vec4(origin, 1.0f));
+    const glm::vec3 localDirection = glm::mat3(worldToLocal) * unit;
+    if (!colliders.Raycast(localOrigin, localDirection, maxDistance, hit)) return false;
+    hit.normal = glm::normalize(glm::transpose(glm::mat3(worldToLocal)) * hit.normal);
+  } else if (!colliders.Raycast(origin, unit, maxDistance, hit)) {
+    return false;
+  }
   hit.point = origin + hit.distance * unit;
-  hit.normal = glm::normalize(glm::transpose(glm::mat3(worldToLocal)) * hit.normal);
   return true;
 }
 

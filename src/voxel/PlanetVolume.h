@@ -134,6 +134,7 @@ class PlanetVolume {
 
   glm::mat4 localToWorld{1.0f};
   glm::mat4 worldToLocal{1.0f};
+  bool placed = false;  // false while the placement is the identity, so rays skip the transform
 
   PlanetVolumeStats stats;
   // Jobs share ownership of the rounds they fill, so stopping the pool never frees their data.

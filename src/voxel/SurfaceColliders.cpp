@@ -1,138 +1,196 @@
 #include "voxel/SurfaceColliders.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <numeric>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace voxel {
 namespace {
 
-constexpr int kStackSize = 64;
+// Slab exits are stretched by a few ulps so rounding never lets a ray slip between two boxes
+// that share a face, edge or corner.
+constexpr float kRobustExit = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
 
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-glm::vec3 SafeInverse(const glm::vec3& d) {
-  glm::vec3 inv;
-  for (int i = 0; i < 3; ++i) {
-    const float c = std::abs(d[i]) < 1e-30f ? std::copysign(1e-30f, d[i]) : d[i];
-    inv[i] = 1.0f / c;
-  }
-  return inv;
+std::uint32_t Spread(std::uint32_t v) {
+  std::uint32_t out = 0;
+  for (int bit = 0; bit < 10; ++bit) out |= ((v >> bit) & 1u) << (3 * bit);
+  return out;
 }
 
-float EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& origin,
-               const glm::vec3& inverse, float limit) {
-  const glm::vec3 t0 = (min - origin) * inverse, t1 = (max - origin) * inverse;
-  const glm::vec3 near = glm::min(t0, t1), far = glm::max(t0, t1);
-  const float enter = std::max(std::max(near.x, near.y), std::max(near.z, 0.0f));
-  const float exit = std::min(std::min(far.x, far.y), std::min(far.z, limit));
-  return enter <= exit ? enter : std::numeric_limits<float>::infinity();
+// Entry distances of a ray into the four boxes of a node; bit i of the result is set when box
+// i is entered within [0, limit].
+template <typename Node>
+int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& origin, float limit,
+               std::array<float, 4>& enter) {
+#if defined(__SSE2__)
+  const __m128 ix = _mm_set1_ps(inverse.x), iy = _mm_set1_ps(inverse.y);
+  const __m128 iz = _mm_set1_ps(inverse.z);
+  const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
+  const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX.data()), ox), ix);
+  const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX.data()), ox), ix);
+  const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY.data()), oy), iy);
+  const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY.data()), oy), iy);
+  const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ.data()), oz), iz);
+  const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ.data()), oz), iz);
+  const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
+                                 _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
+  const __m128 robust = _mm_set1_ps(kRobustExit);
+  const __m128 far = _mm_min_ps(
+      _mm_mul_ps(_mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
+                 robust),
+      _mm_set1_ps(limit));
+  _mm_storeu_ps(enter.data(), near);
+  return _mm_movemask_ps(_mm_cmple_ps(near, far));
+#else
+  int hits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
+    const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
+    const glm::vec3 t0 = (lo - origin) * inverse, t1 = (hi - origin) * inverse;
+    const glm::vec3 n = glm::min(t0, t1), f = glm::max(t0, t1);
+    enter[i] = std::max(std::max(n.x, n.y), std::max(n.z, 0.0f));
+    const float exit = std::min(std::min(std::min(f.x, f.y), f.z) * kRobustExit, limit);
+    hits |= (enter[i] <= exit) << i;
+  }
+  return hits;
+#endif
 }
 
 }  // namespace
 
-SurfaceColliders::SurfaceColliders(int chunkCount) : colliders(chunkCount) {}
+SurfaceColliders::SurfaceColliders(const VoxelGrid& grid) : colliders(grid.ChunkCount()) {
+  mortonOrder.resize(grid.ChunkCount());
+  std::iota(mortonOrder.begin(), mortonOrder.end(), 0u);
+  const auto code = [&grid](std::uint32_t chunk) {
+    const glm::ivec3 c = grid.ChunkCoord(static_cast<int>(chunk));
+    return Spread(c.x) | (Spread(c.y) << 1) | (Spread(c.z) << 2);
+  };
+  std::sort(mortonOrder.begin(), mortonOrder.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return code(a) < code(b); });
+  for (std::uint32_t chunk : mortonOrder) mortonCode.push_back(code(chunk));
+}
 
 void SurfaceColliders::Set(int chunk, std::shared_ptr<const engine::TriangleBvh> collider) {
   colliders[chunk] = collider && !collider->Empty() ? std::move(collider) : nullptr;
 }
 
+// Groups the live chunks four at a time by Morton prefix, level by level, like the chunk trees.
 void SurfaceColliders::Rebuild() {
   nodes.clear();
-  std::vector<int> live;
-  for (int i = 0; i < static_cast<int>(colliders.size()); ++i) {
-    if (colliders[i]) live.push_back(i);
+  std::vector<std::uint32_t> level, code;
+  std::vector<glm::vec3> lo, hi;
+  for (std::size_t i = 0; i < mortonOrder.size(); ++i) {
+    const engine::TriangleBvh* c = colliders[mortonOrder[i]].get();
+    if (!c) continue;
+    level.push_back(kLeafFlag | mortonOrder[i]);
+    code.push_back(mortonCode[i]);
+    lo.push_back(c->BoundsMin());
+    hi.push_back(c->BoundsMax());
   }
-  if (live.empty()) return;
-  nodes.reserve(2 * live.size());
-  BuildRange(live, 0, static_cast<int>(live.size()));
-}
-
-void SurfaceColliders::BuildRange(std::vector<int>& chunks, int begin, int end) {
-  const int index = static_cast<int>(nodes.size());
-  nodes.push_back({});
-  glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-  glm::vec3 centreLo = lo, centreHi = hi;
-  for (int i = begin; i < end; ++i) {
-    const engine::TriangleBvh& c = *colliders[chunks[i]];
-    lo = glm::min(lo, c.BoundsMin());
-    hi = glm::max(hi, c.BoundsMax());
-    const glm::vec3 centre = 0.5f * (c.BoundsMin() + c.BoundsMax());
-    centreLo = glm::min(centreLo, centre);
-    centreHi = glm::max(centreHi, centre);
+  empty = level.empty();
+  if (empty) return;
+  std::size_t size = level.size();
+  for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
+    const auto prefix = [&](std::size_t i) { return shift >= 32 ? 0u : code[i] >> shift; };
+    std::size_t next = 0;
+    for (std::size_t first = 0; first < size; ++next) {
+      std::size_t last = first + 1;
+      while (last < size && last - first < 4 && prefix(last) == prefix(first)) ++last;
+      if (last - first > 1) {
+        Node node{};
+        node.count = static_cast<std::uint32_t>(last - first);
+        glm::vec3 min = lo[first], max = hi[first];
+        for (std::size_t i = first; i < last; ++i) {
+          const std::size_t k = i - first;
+          node.child[k] = level[i];
+          node.minX[k] = lo[i].x;
+          node.minY[k] = lo[i].y;
+          node.minZ[k] = lo[i].z;
+          node.maxX[k] = hi[i].x;
+          node.maxY[k] = hi[i].y;
+          node.maxZ[k] = hi[i].z;
+          min = glm::min(min, lo[i]);
+          max = glm::max(max, hi[i]);
+        }
+        nodes.push_back(node);
+        level[first] = static_cast<std::uint32_t>(nodes.size() - 1);
+        lo[first] = min;
+        hi[first] = max;
+      }
+      level[next] = level[first];
+      lo[next] = lo[first];
+      hi[next] = hi[first];
+      code[next] = code[first];
+      first = last;
+    }
+    size = next;
   }
-  if (end - begin == 1) {
-    nodes[index] = {lo, -1 - chunks[begin], hi, 0};
-    return;
-  }
-  const glm::vec3 extent = centreHi - centreLo;
-  const int axis =
-      extent.x >= extent.y && extent.x >= extent.z ? 0 : (extent.y >= extent.z ? 1 : 2);
-  const int mid = begin + (end - begin) / 2;
-  std::nth_element(
-      chunks.begin() + begin, chunks.begin() + mid, chunks.begin() + end, [&](int a, int b) {
-        const float ca = colliders[a]->BoundsMin()[axis] + colliders[a]->BoundsMax()[axis];
-        const float cb = colliders[b]->BoundsMin()[axis] + colliders[b]->BoundsMax()[axis];
-        return ca < cb || (ca == cb && a < b);
-      });
-  BuildRange(chunks, begin, mid);
-  const int right = static_cast<int>(nodes.size());
-  BuildRange(chunks, mid, end);
-  nodes[index] = {lo, right, hi, 0};
+  root = level[0];
 }
 
 bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                float maxDistance, SurfaceHit& hit) const {
-  if (nodes.empty() || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f))
-    return false;
+  if (empty || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
   if (direction == glm::vec3(0.0f)) return false;
-  const glm::vec3 inverse = SafeInverse(direction);
+  glm::vec3 inverse;
+  for (int a = 0; a < 3; ++a) {
+    const float d =
+        std::abs(direction[a]) < 1e-30f ? std::copysign(1e-30f, direction[a]) : direction[a];
+    inverse[a] = 1.0f / d;
+  }
   float best = std::min(maxDistance, std::numeric_limits<float>::max());
   engine::TriangleRayHit bestHit;
   int bestChunk = -1;
+  const auto testChunk = [&](std::uint32_t chunk) {
+    engine::TriangleRayHit h;
+    if (colliders[chunk]->Raycast(origin, direction, best, h)) {
+      best = h.distance;
+      bestHit = h;
+      bestChunk = static_cast<int>(chunk);
+    }
+  };
   struct Pending {
-    std::int32_t node;
+    std::uint32_t child;
     float enter;
   };
   std::array<Pending, kStackSize> stack;
   int top = 0;
-  if (EnterBox(nodes[0].min, nodes[0].max, origin, inverse, best) > best) return false;
-  std::int32_t current = 0;
+  std::uint32_t current = root;
   while (true) {
-    const Node& node = nodes[current];
-    if (node.right < 0) {
-      const int chunk = -1 - node.right;
-      engine::TriangleRayHit h;
-      if (colliders[chunk]->Raycast(origin, direction, best, h)) {
-        best = h.distance;
-        bestHit = h;
-        bestChunk = chunk;
-      }
+    if (current & kLeafFlag) {
+      testChunk(current & ~kLeafFlag);
     } else {
-      const std::int32_t left = current + 1, right = node.right;
-      const float tl = EnterBox(nodes[left].min, nodes[left].max, origin, inverse, best);
-      const float tr = EnterBox(nodes[right].min, nodes[right].max, origin, inverse, best);
-      const bool hitLeft = tl <= best, hitRight = tr <= best;
-      if (hitLeft && hitRight) {
-        const bool leftFirst = tl <= tr;
-        stack[top++] = leftFirst ? Pending{right, tr} : Pending{left, tl};
-        current = leftFirst ? left : right;
-        continue;
-      }
-      if (hitLeft || hitRight) {
-        current = hitLeft ? left : right;
+      const Node& node = nodes[current];
+      std::array<float, 4> enter;
+      int hits = EnterBoxes(node, inverse, origin, best, enter) & ((1 << node.count) - 1);
+      if (hits) {
+        int nearest = std::countr_zero(static_cast<unsigned>(hits));
+        hits &= hits - 1;
+        while (hits) {
+          int other = std::countr_zero(static_cast<unsigned>(hits));
+          hits &= hits - 1;
+          if (enter[other] < enter[nearest]) std::swap(other, nearest);
+          stack[top++] = {node.child[other], enter[other]};
+        }
+        current = node.child[nearest];
         continue;
       }
     }
-    // Skip pending nodes that lie wholly beyond a hit found since they were pushed.
     while (top > 0 && stack[top - 1].enter > best) --top;
     if (top == 0) break;
-    current = stack[--top].node;
+    current = stack[--top].child;
   }
   if (bestChunk < 0) return false;
   hit.distance = best;
@@ -144,21 +202,23 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
 }
 
 bool SurfaceColliders::OverlapSphere(const glm::vec3& centre, float radius) const {
-  if (nodes.empty() || !Finite(centre) || !std::isfinite(radius) || !(radius >= 0.0f)) return false;
-  std::array<std::int32_t, kStackSize> stack;
+  if (empty || !Finite(centre) || !std::isfinite(radius) || !(radius >= 0.0f)) return false;
+  std::array<std::uint32_t, 4 * kStackSize> stack;
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = root;
   while (top > 0) {
-    const std::int32_t index = stack[--top];
-    const Node& node = nodes[index];
-    const glm::vec3 gap = glm::clamp(centre, node.min, node.max) - centre;
-    if (glm::dot(gap, gap) > radius * radius) continue;
-    if (node.right < 0) {
-      if (colliders[-1 - node.right]->OverlapSphere(centre, radius)) return true;
+    const std::uint32_t current = stack[--top];
+    if (current & kLeafFlag) {
+      if (colliders[current & ~kLeafFlag]->OverlapSphere(centre, radius)) return true;
       continue;
     }
-    stack[top++] = node.right;
-    stack[top++] = index + 1;
+    const Node& node = nodes[current];
+    for (std::uint32_t i = 0; i < node.count; ++i) {
+      const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
+      const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
+      const glm::vec3 gap = glm::clamp(centre, lo, hi) - centre;
+      if (glm::dot(gap, gap) <= radius * radius) stack[top++] = node.child[i];
+    }
   }
   return false;
 }

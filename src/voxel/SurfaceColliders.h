@@ -1,14 +1,16 @@
 // Ray and overlap queries against the live chunk colliders of a volume, in its local space:
-// a small tree over the chunks' bounds leads each query to the chunks it can touch, nearest
-// first. Queries never allocate.
+// a small 4-wide tree over the chunks' bounds (grouped in Morton order of the chunk grid) leads
+// each query to the chunks it can touch, nearest first. Queries never allocate.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
 
 #include "engine/physics/TriangleBvh.h"
+#include "voxel/VoxelGrid.h"
 
 namespace voxel {
 
@@ -22,7 +24,7 @@ struct SurfaceHit {
 
 class SurfaceColliders {
  public:
-  explicit SurfaceColliders(int chunkCount);
+  explicit SurfaceColliders(const VoxelGrid& grid);
 
   // Replaces a chunk's collider (null removes it); Rebuild() afterwards, before querying.
   void Set(int chunk, std::shared_ptr<const engine::TriangleBvh> collider);
@@ -33,17 +35,22 @@ class SurfaceColliders {
   bool OverlapSphere(const glm::vec3& centre, float radius) const;
 
  private:
+  // A child reference: a node index, or a chunk with the leaf flag set.
+  static constexpr std::uint32_t kLeafFlag = 0x80000000u;
+  static constexpr int kStackSize = 3 * 16 + 4;
+
   struct Node {
-    glm::vec3 min;
-    std::int32_t right;  // inner node: right child (left is next); leaf: -1 - chunk
-    glm::vec3 max;
-    std::int32_t pad;
+    std::array<float, 4> minX, minY, minZ, maxX, maxY, maxZ;
+    std::array<std::uint32_t, 4> child;
+    std::uint32_t count;
   };
 
-  void BuildRange(std::vector<int>& chunks, int begin, int end);
-
   std::vector<std::shared_ptr<const engine::TriangleBvh>> colliders;
+  std::vector<std::uint32_t> mortonOrder;  // chunk indices sorted by the Morton code of their cell
+  std::vector<std::uint32_t> mortonCode;   // in the same order
   std::vector<Node> nodes;
+  std::uint32_t root = 0;
+  bool empty = true;
 };
 
 }  // namespace voxel

@@ -17,13 +17,15 @@ namespace engine {
 namespace {
 
 // Morton codes get more bits per axis as meshes grow, so a code holds a few triangles at most;
-// sorting them takes one byte-wide counting pass per byte of code.
-constexpr int kRadixBits = 8;
+// sorting them takes one counting pass per 12 bits of code (one pass for a chunk's mesh).
 constexpr int kMaxAxisBits = 10;
+constexpr int kMaxDigitBits = 12;
+// Leaves gather triangles whose codes agree above this many low bits.
+constexpr int kLeafShift = 0;
 
 int AxisBitsFor(std::size_t triangles) {
-  if (triangles < (1u << 12)) return 5;
-  if (triangles < (1u << 18)) return 8;
+  if (triangles < (1u << 12)) return 4;
+  if (triangles < (1u << 18)) return 7;
   return kMaxAxisBits;
 }
 
@@ -39,51 +41,22 @@ constexpr std::array<std::uint32_t, 1 << kMaxAxisBits> MakeSpread() {
 }
 constexpr std::array<std::uint32_t, 1 << kMaxAxisBits> kSpread = MakeSpread();
 
-// Stable sort of (code << 32 | payload) keys by code; histograms come from one reading pass.
+// Stable sort of (code << 32 | payload) keys by a code of codeBits bits.
 void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch,
-               int codeBits) {
-  constexpr int kBuckets = 1 << kRadixBits;
-  constexpr int kMaxPasses = 4;
-  const int passes = (codeBits + kRadixBits - 1) / kRadixBits;
+               std::vector<std::uint32_t>& counts, int codeBits) {
+  const int passes = (codeBits + kMaxDigitBits - 1) / kMaxDigitBits;
+  const int digitBits = (codeBits + passes - 1) / passes;
+  const std::uint64_t digitMask = (std::uint64_t{1} << digitBits) - 1;
   scratch.resize(keys.size());
-  std::array<std::array<std::uint32_t, kBuckets>, kMaxPasses> counts{};
-  for (std::uint64_t k : keys) {
-    for (int pass = 0; pass < passes; ++pass) {
-      ++counts[pass][(k >> (32 + pass * kRadixBits)) & (kBuckets - 1)];
-    }
-  }
   for (int pass = 0; pass < passes; ++pass) {
+    const int shift = 32 + pass * digitBits;
+    counts.assign(std::size_t{1} << digitBits, 0);
+    for (std::uint64_t k : keys) ++counts[(k >> shift) & digitMask];
     std::uint32_t sum = 0;
-    for (std::uint32_t& c : counts[pass]) sum += std::exchange(c, sum);
-    const int shift = 32 + pass * kRadixBits;
-    for (std::uint64_t k : keys) scratch[counts[pass][(k >> shift) & (kBuckets - 1)]++] = k;
+    for (std::uint32_t& c : counts) sum += std::exchange(c, sum);
+    for (std::uint64_t k : keys) scratch[counts[(k >> shift) & digitMask]++] = k;
     keys.swap(scratch);
   }
-}
-
-// Temporaries of a build, kept per thread so rebuilding colliders does not allocate them anew.
-struct BuildScratch {
-  std::vector<std::uint64_t> keys;  // (Morton code << 32 | triangle)
-  std::vector<std::uint64_t> sorted;
-};
-
-// Last index of [begin, end) whose code still shares more than the range's common prefix with
-// the first code, plus one: where the range splits on its highest differing bit.
-std::uint32_t SplitPoint(const std::uint64_t* keys, std::uint32_t begin, std::uint32_t end) {
-  const auto code = [keys](std::uint32_t i) { return static_cast<std::uint32_t>(keys[i] >> 32); };
-  const std::uint32_t first = code(begin), last = code(end - 1);
-  if (first == last) return begin + (end - begin) / 2;
-  const int prefix = std::countl_zero(first ^ last);
-  std::uint32_t lo = begin, hi = end - 1;
-  while (hi - lo > 1) {
-    const std::uint32_t mid = lo + (hi - lo) / 2;
-    if (std::countl_zero(first ^ code(mid)) > prefix) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  return hi;
 }
 
 // A direction component of zero would make 0 * inf in the slab test.
@@ -96,6 +69,10 @@ glm::vec3 SafeInverse(const glm::vec3& d) {
   return inv;
 }
 
+// Slab exits are stretched by a few ulps so rounding never lets a ray slip between two boxes
+// that share a face, edge or corner.
+constexpr float kRobustExit = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
+
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -106,7 +83,7 @@ float EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& orig
   const glm::vec3 t0 = (min - origin) * inverse, t1 = (max - origin) * inverse;
   const glm::vec3 near = glm::min(t0, t1), far = glm::max(t0, t1);
   const float enter = std::max(std::max(near.x, near.y), std::max(near.z, 0.0f));
-  const float exit = std::min(std::min(far.x, far.y), std::min(far.z, limit));
+  const float exit = std::min(std::min(std::min(far.x, far.y), far.z) * kRobustExit, limit);
   return enter <= exit ? enter : std::numeric_limits<float>::infinity();
 }
 
@@ -127,7 +104,7 @@ class SlabRay {
   SlabRay(const glm::vec3& origin, const glm::vec3& inverse) {
     for (int a = 0; a < 3; ++a) {
       inv[a] = inverse[a];
-      scaled[a] = origin[a] * inverse[a];
+      start[a] = origin[a];
     }
   }
 
@@ -136,26 +113,30 @@ class SlabRay {
   int Enter(const Node& node, float limit, std::array<float, 4>& enter) const {
 #if defined(__SSE2__)
     const __m128 ix = _mm_set1_ps(inv[0]), iy = _mm_set1_ps(inv[1]), iz = _mm_set1_ps(inv[2]);
-    const __m128 sx = _mm_set1_ps(scaled[0]), sy = _mm_set1_ps(scaled[1]);
-    const __m128 sz = _mm_set1_ps(scaled[2]);
-    const __m128 x0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minX), ix), sx);
-    const __m128 x1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxX), ix), sx);
-    const __m128 y0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minY), iy), sy);
-    const __m128 y1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxY), iy), sy);
-    const __m128 z0 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.minZ), iz), sz);
-    const __m128 z1 = _mm_sub_ps(_mm_mul_ps(_mm_loadu_ps(node.maxZ), iz), sz);
+    const __m128 ox = _mm_set1_ps(start[0]), oy = _mm_set1_ps(start[1]);
+    const __m128 oz = _mm_set1_ps(start[2]);
+    const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX), ox), ix);
+    const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX), ox), ix);
+    const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY), oy), iy);
+    const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY), oy), iy);
+    const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ), oz), iz);
+    const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ), oz), iz);
     const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
                                    _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
-    const __m128 far = _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)),
-                                  _mm_min_ps(_mm_max_ps(z0, z1), _mm_set1_ps(limit)));
+    const __m128 robust = _mm_set1_ps(kRobustExit);
+    const __m128 far = _mm_min_ps(
+        _mm_mul_ps(
+            _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
+            robust),
+        _mm_set1_ps(limit));
     _mm_storeu_ps(enter.data(), near);
     return _mm_movemask_ps(_mm_cmple_ps(near, far));
 #else
     int hits = 0;
     for (int i = 0; i < 4; ++i) {
-      const float x0 = node.minX[i] * inv[0] - scaled[0], x1 = node.maxX[i] * inv[0] - scaled[0];
-      const float y0 = node.minY[i] * inv[1] - scaled[1], y1 = node.maxY[i] * inv[1] - scaled[1];
-      const float z0 = node.minZ[i] * inv[2] - scaled[2], z1 = node.maxZ[i] * inv[2] - scaled[2];
+      const float x0 = (node.minX[i] - start[0]) * inv[0], x1 = (node.maxX[i] - start[0]) * inv[0];
+      const float y0 = (node.minY[i] - start[1]) * inv[1], y1 = (node.maxY[i] - start[1]) * inv[1];
+      const float z0 = (node.minZ[i] - start[2]) * inv[2], z1 = (node.maxZ[i] - start[2]) * inv[2];
       const float near =
           std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
       const float far =
@@ -169,7 +150,121 @@ class SlabRay {
 
  private:
   float inv[3];
-  float scaled[3];
+  float start[3];
+};
+
+// A ray prepared for testing the four triangles of a leaf at once. Watertight: corners go into
+// a sheared space where the ray runs along +z, and the hit test uses edge functions of exactly
+// the shared corner coordinates, so a ray through an edge or a corner between triangles always
+// finds one of them. Either side of a triangle counts.
+class LeafRay {
+ public:
+  LeafRay(const glm::vec3& rayOrigin, const glm::vec3& direction) : origin(rayOrigin) {
+    kz = std::abs(direction.x) > std::abs(direction.y)
+             ? (std::abs(direction.x) > std::abs(direction.z) ? 0 : 2)
+             : (std::abs(direction.y) > std::abs(direction.z) ? 1 : 2);
+    kx = (kz + 1) % 3;
+    ky = (kx + 1) % 3;
+    if (direction[kz] < 0.0f) std::swap(kx, ky);
+    shearX = direction[kx] / direction[kz];
+    shearY = direction[ky] / direction[kz];
+    shearZ = 1.0f / direction[kz];
+  }
+
+  // True when a lane hits nearer than best; best and lane then name that hit.
+  template <typename Leaf>
+  bool Intersect(const Leaf& leaf, float& best, int& lane) const {
+#if defined(__SSE2__)
+    const Sheared a = Shear(leaf.v0), b = Shear(leaf.v1), c = Shear(leaf.v2);
+    const __m128 u = _mm_sub_ps(_mm_mul_ps(c.x, b.y), _mm_mul_ps(c.y, b.x));
+    const __m128 v = _mm_sub_ps(_mm_mul_ps(a.x, c.y), _mm_mul_ps(a.y, c.x));
+    const __m128 w = _mm_sub_ps(_mm_mul_ps(b.x, a.y), _mm_mul_ps(b.y, a.x));
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 allAbove =
+        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmpge_ps(v, zero)), _mm_cmpge_ps(w, zero));
+    const __m128 allBelow =
+        _mm_and_ps(_mm_and_ps(_mm_cmple_ps(u, zero), _mm_cmple_ps(v, zero)), _mm_cmple_ps(w, zero));
+    const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
+    __m128 ok = _mm_and_ps(_mm_or_ps(allAbove, allBelow), _mm_cmpneq_ps(det, zero));
+    if (!_mm_movemask_ps(ok)) return false;
+    const __m128 scaled =
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, a.z), _mm_mul_ps(v, b.z)), _mm_mul_ps(w, c.z));
+    const __m128 t = _mm_div_ps(scaled, det);
+    ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(t, zero), _mm_cmple_ps(t, _mm_set1_ps(best))));
+    int mask = _mm_movemask_ps(ok);
+    if (!mask) return false;
+    alignas(16) float distance[4];
+    _mm_store_ps(distance, t);
+    bool found = false;
+    while (mask) {
+      const int i = std::countr_zero(static_cast<unsigned>(mask));
+      mask &= mask - 1;
+      if (distance[i] <= best) {
+        best = distance[i];
+        lane = i;
+        found = true;
+      }
+    }
+    return found;
+#else
+    bool found = false;
+    for (int i = 0; i < 4; ++i) {
+      float u = 0.0f, v = 0.0f, t = 0.0f;
+      if (Scalar(leaf, i, u, v, t) && t <= best) {
+        best = t;
+        lane = i;
+        found = true;
+      }
+    }
+    return found;
+#endif
+  }
+
+  // Barycentric weights of the second and third corner at the ray's hit on one lane.
+  template <typename Leaf>
+  void Barycentrics(const Leaf& leaf, int i, float& u, float& v) const {
+    float t = 0.0f;
+    Scalar(leaf, i, u, v, t);
+  }
+
+ private:
+#if defined(__SSE2__)
+  struct Sheared {
+    __m128 x, y, z;
+  };
+
+  Sheared Shear(const float (&corner)[3][4]) const {
+    const __m128 px = _mm_sub_ps(_mm_loadu_ps(corner[kx]), _mm_set1_ps(origin[kx]));
+    const __m128 py = _mm_sub_ps(_mm_loadu_ps(corner[ky]), _mm_set1_ps(origin[ky]));
+    const __m128 pz = _mm_sub_ps(_mm_loadu_ps(corner[kz]), _mm_set1_ps(origin[kz]));
+    return {_mm_sub_ps(px, _mm_mul_ps(_mm_set1_ps(shearX), pz)),
+            _mm_sub_ps(py, _mm_mul_ps(_mm_set1_ps(shearY), pz)),
+            _mm_mul_ps(_mm_set1_ps(shearZ), pz)};
+  }
+#endif
+
+  // The same test for one lane, with the same arithmetic.
+  template <typename Leaf>
+  bool Scalar(const Leaf& leaf, int i, float& u, float& v, float& t) const {
+    const auto shear = [&](const float(&corner)[3][4]) {
+      const float px = corner[kx][i] - origin[kx], py = corner[ky][i] - origin[ky];
+      const float pz = corner[kz][i] - origin[kz];
+      return glm::vec3(px - shearX * pz, py - shearY * pz, shearZ * pz);
+    };
+    const glm::vec3 a = shear(leaf.v0), b = shear(leaf.v1), c = shear(leaf.v2);
+    const float eu = c.x * b.y - c.y * b.x, ev = a.x * c.y - a.y * c.x, ew = b.x * a.y - b.y * a.x;
+    const bool inside = (eu >= 0 && ev >= 0 && ew >= 0) || (eu <= 0 && ev <= 0 && ew <= 0);
+    const float det = eu + ev + ew;
+    if (!inside || det == 0.0f) return false;
+    u = ev / det;
+    v = ew / det;
+    t = (eu * a.z + ev * b.z + ew * c.z) / det;
+    return t >= 0.0f;
+  }
+
+  glm::vec3 origin;
+  int kx = 0, ky = 1, kz = 2;
+  float shearX = 0.0f, shearY = 0.0f, shearZ = 1.0f;
 };
 
 glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b,
@@ -197,12 +292,24 @@ glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const g
 
 }  // namespace
 
+// Temporaries of a build, kept per thread so rebuilding colliders does not allocate them anew.
+struct TriangleBvh::BuildScratch {
+  std::vector<std::uint64_t> keys;  // (Morton code << 32 | triangle)
+  std::vector<std::uint64_t> sorted;
+  std::vector<std::uint32_t> counts;
+  // The level of the tree being grouped: child references, boxes and Morton codes.
+  std::vector<std::uint32_t> level;
+  std::vector<glm::vec3> levelMin;
+  std::vector<glm::vec3> levelMax;
+  std::vector<std::uint32_t> levelCode;
+};
+
 void TriangleBvh::Build(std::span<const glm::vec3> positions,
                         std::span<const std::uint32_t> indices) {
   nodes.clear();
-  triangles.clear();
+  leaves.clear();
   ids.clear();
-  vertices.assign(positions.begin(), positions.end());
+  triangleCount = 0;
   root = kNoChild;
   rootMin = rootMax = glm::vec3(0.0f);
   static thread_local BuildScratch scratch;
@@ -236,70 +343,107 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   }
   keys.resize(valid);
   if (valid == 0) return;
-  RadixSort(keys, scratch.sorted, 3 * axisBits);
-  triangles.reserve(valid);
-  ids.reserve(valid);
-  for (std::size_t i = 0; i < valid; ++i) {
-    const auto tri = static_cast<std::uint32_t>(keys[i]);
-    triangles.push_back({indices[3 * tri], indices[3 * tri + 1], indices[3 * tri + 2]});
-    ids.push_back(tri);
-  }
-  root = BuildNode(keys.data(), 0, static_cast<std::uint32_t>(valid), rootMin, rootMax);
+  triangleCount = valid;
+  RadixSort(keys, scratch.sorted, scratch.counts, 3 * axisBits);
+  BuildLevels(positions, indices, scratch, 3 * axisBits);
 }
 
-std::uint32_t TriangleBvh::LeafChild(std::uint32_t begin, std::uint32_t end, glm::vec3& min,
-                                     glm::vec3& max) const {
-  min = max = vertices[triangles[begin].a];
-  for (std::uint32_t i = begin; i < end; ++i) {
-    const Triangle& t = triangles[i];
-    const glm::vec3 &a = vertices[t.a], &b = vertices[t.b], &c = vertices[t.c];
-    min = glm::min(min, glm::min(a, glm::min(b, c)));
-    max = glm::max(max, glm::max(a, glm::max(b, c)));
-  }
-  return kLeafFlag | ((end - begin - 1) << kCountShift) | begin;
-}
-
-// Splits the range on its highest differing Morton bits into up to four parts (the largest part
-// first), so the tree is about half as deep as a binary one.
-std::uint32_t TriangleBvh::BuildNode(const std::uint64_t* keys, std::uint32_t begin,
-                                     std::uint32_t end, glm::vec3& min, glm::vec3& max) {
-  if (end - begin <= kLeafSize) return LeafChild(begin, end, min, max);
-  std::array<std::uint32_t, 5> bounds{begin, end};
-  int parts = 1;
-  while (parts < 4) {
-    int widest = -1;
-    for (int i = 0; i < parts; ++i) {
-      const std::uint32_t size = bounds[i + 1] - bounds[i];
-      if (size > kLeafSize && (widest < 0 || size > bounds[widest + 1] - bounds[widest]))
-        widest = i;
+// Leaves hold up to four triangles of one Morton code. Each level above merges the children
+// whose codes agree but for their lowest two bits, four at a time: every node covers an aligned
+// cell of the Morton grid, siblings lie side by side, and no split is searched for.
+void TriangleBvh::BuildLevels(std::span<const glm::vec3> positions,
+                              std::span<const std::uint32_t> indices, BuildScratch& scratch,
+                              int codeBits) {
+  std::vector<std::uint32_t>& level = scratch.level;
+  std::vector<glm::vec3>& levelMin = scratch.levelMin;
+  std::vector<glm::vec3>& levelMax = scratch.levelMax;
+  std::vector<std::uint32_t>& code = scratch.levelCode;
+  const std::vector<std::uint64_t>& keys = scratch.keys;
+  const auto count = static_cast<std::uint32_t>(keys.size());
+  level.clear();
+  levelMin.clear();
+  levelMax.clear();
+  code.clear();
+  leaves.reserve(count / 2 + 1);
+  ids.reserve(2 * count + 4);
+  for (std::uint32_t begin = 0; begin < count;) {
+    const auto leafCode = static_cast<std::uint32_t>(keys[begin] >> (32 + kLeafShift));
+    std::uint32_t end = begin + 1;
+    while (end < count && end - begin < kLeafSize && (keys[end] >> (32 + kLeafShift)) == leafCode) {
+      ++end;
     }
-    if (widest < 0) break;
-    const std::uint32_t split = SplitPoint(keys, bounds[widest], bounds[widest + 1]);
-    for (int i = parts; i > widest; --i) bounds[i + 1] = bounds[i];
-    bounds[widest + 1] = split;
-    ++parts;
+    Leaf& leaf = leaves.emplace_back();
+    glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
+    for (std::uint32_t lane = 0; lane < end - begin; ++lane) {
+      const auto tri = static_cast<std::uint32_t>(keys[begin + lane]);
+      const glm::vec3& a = positions[indices[3 * tri]];
+      const glm::vec3& b = positions[indices[3 * tri + 1]];
+      const glm::vec3& c = positions[indices[3 * tri + 2]];
+      for (int axis = 0; axis < 3; ++axis) {
+        leaf.v0[axis][lane] = a[axis];
+        leaf.v1[axis][lane] = b[axis];
+        leaf.v2[axis][lane] = c[axis];
+      }
+      ids.push_back(tri);
+      min = glm::min(min, glm::min(a, glm::min(b, c)));
+      max = glm::max(max, glm::max(a, glm::max(b, c)));
+    }
+    for (std::uint32_t lane = end - begin; lane < kLeafSize; ++lane) {
+      for (int axis = 0; axis < 3; ++axis) {
+        leaf.v0[axis][lane] = leaf.v1[axis][lane] = leaf.v2[axis][lane] = leaf.v0[axis][0];
+      }
+      ids.push_back(kNoTriangle);
+    }
+    level.push_back(kLeafFlag | static_cast<std::uint32_t>(leaves.size() - 1));
+    levelMin.push_back(min);
+    levelMax.push_back(max);
+    code.push_back(leafCode);
+    begin = end;
   }
-  const auto index = static_cast<std::uint32_t>(nodes.size());
-  nodes.emplace_back();
-  Node node{};
-  node.count = static_cast<std::uint32_t>(parts);
-  for (int i = 0; i < 4; ++i) node.child[i] = kNoChild;
-  min = glm::vec3(std::numeric_limits<float>::max());
-  max = glm::vec3(-std::numeric_limits<float>::max());
-  for (int i = 0; i < parts; ++i) {
-    glm::vec3 childMin, childMax;
-    node.child[i] = BuildNode(keys, bounds[i], bounds[i + 1], childMin, childMax);
-    node.minX[i] = childMin.x;
-    node.minY[i] = childMin.y;
-    node.minZ[i] = childMin.z;
-    node.maxX[i] = childMax.x;
-    node.maxY[i] = childMax.y;
-    node.maxZ[i] = childMax.z;
-    min = glm::min(min, childMin);
-    max = glm::max(max, childMax);
+  nodes.reserve(level.size() / 2 + 1);
+  std::size_t size = level.size();
+  for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
+    // Codes of this level are already shifted by kLeafShift.
+    const auto prefixOf = [&](std::size_t i) {
+      return shift > codeBits - kLeafShift ? 0u : code[i] >> shift;
+    };
+    std::size_t next = 0;
+    for (std::size_t first = 0; first < size; ++next) {
+      const std::uint32_t prefix = prefixOf(first);
+      std::size_t last = first + 1;
+      while (last < size && last - first < 4 && prefixOf(last) == prefix) ++last;
+      if (last - first == 1) {
+        level[next] = level[first];
+        levelMin[next] = levelMin[first];
+        levelMax[next] = levelMax[first];
+      } else {
+        Node& node = nodes.emplace_back();
+        node.count = static_cast<std::uint32_t>(last - first);
+        glm::vec3 min = levelMin[first], max = levelMax[first];
+        for (std::size_t i = first; i < last; ++i) {
+          const std::size_t k = i - first;
+          node.child[k] = level[i];
+          node.minX[k] = levelMin[i].x;
+          node.minY[k] = levelMin[i].y;
+          node.minZ[k] = levelMin[i].z;
+          node.maxX[k] = levelMax[i].x;
+          node.maxY[k] = levelMax[i].y;
+          node.maxZ[k] = levelMax[i].z;
+          min = glm::min(min, levelMin[i]);
+          max = glm::max(max, levelMax[i]);
+        }
+        level[next] = static_cast<std::uint32_t>(nodes.size() - 1);
+        levelMin[next] = min;
+        levelMax[next] = max;
+      }
+      code[next] = code[first];
+      first = last;
+    }
+    size = next;
   }
-  nodes[index] = node;
-  return index;
+  root = level[0];
+  rootMin = levelMin[0];
+  rootMax = levelMax[0];
 }
 
 glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
@@ -307,8 +451,8 @@ glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
 glm::vec3 TriangleBvh::BoundsMax() const { return rootMax; }
 
 std::size_t TriangleBvh::Bytes() const {
-  return sizeof(*this) + nodes.capacity() * sizeof(Node) + vertices.capacity() * sizeof(glm::vec3) +
-         triangles.capacity() * sizeof(Triangle) + ids.capacity() * sizeof(std::uint32_t);
+  return sizeof(*this) + nodes.capacity() * sizeof(Node) + leaves.capacity() * sizeof(Leaf) +
+         ids.capacity() * sizeof(std::uint32_t);
 }
 
 bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -320,83 +464,64 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
   const glm::vec3 inverse = SafeInverse(direction);
   float best = std::min(maxDistance, std::numeric_limits<float>::max());
   if (EnterBox(rootMin, rootMax, origin, inverse, best) > best) return false;
-  std::uint32_t bestIndex = 0;
-  float bestU = 0.0f, bestV = 0.0f;
+  std::uint32_t bestSlot = 0;
   bool found = false;
+  const LeafRay leafRay(origin, direction);
   const auto testLeaf = [&](std::uint32_t child) {
-    const std::uint32_t first = child & kFirstMask;
-    const std::uint32_t last = first + ((child >> kCountShift) & kCountMask) + 1;
-    for (std::uint32_t i = first; i < last; ++i) {
-      const Triangle& t = triangles[i];
-      const glm::vec3& v0 = vertices[t.a];
-      const glm::vec3 e1 = vertices[t.b] - v0, e2 = vertices[t.c] - v0;
-      const glm::vec3 p = glm::cross(direction, e2);
-      const float det = glm::dot(e1, p);
-      if (det == 0.0f) continue;
-      const float inv = 1.0f / det;
-      const glm::vec3 s = origin - v0;
-      const float u = glm::dot(s, p) * inv;
-      if (!(u >= 0.0f && u <= 1.0f)) continue;
-      const glm::vec3 q = glm::cross(s, e1);
-      const float v = glm::dot(direction, q) * inv;
-      if (!(v >= 0.0f && u + v <= 1.0f)) continue;
-      const float d = glm::dot(e2, q) * inv;
-      if (!(d >= 0.0f && d <= best)) continue;
-      best = d;
-      bestIndex = i;
-      bestU = u;
-      bestV = v;
+    const std::uint32_t leaf = child & ~kLeafFlag;
+    int lane = 0;
+    if (leafRay.Intersect(leaves[leaf], best, lane)) {
+      bestSlot = leaf * kLeafSize + static_cast<std::uint32_t>(lane);
       found = true;
     }
   };
-  if (root & kLeafFlag) {
-    testLeaf(root);
-  } else {
-    const SlabRay ray(origin, inverse);
-    struct Pending {
-      std::uint32_t child;
-      float enter;
-    };
-    std::array<Pending, kStackSize> stack;
-    int top = 0;
-    stack[top++] = {root, 0.0f};
-    while (top > 0) {
-      const Pending next = stack[--top];
-      if (next.enter > best) continue;
-      if (next.child & kLeafFlag) {
-        testLeaf(next.child);
+  const SlabRay ray(origin, inverse);
+  struct Pending {
+    std::uint32_t child;
+    float enter;
+  };
+  std::array<Pending, kStackSize> stack;
+  int top = 0;
+  std::uint32_t current = root;
+  while (true) {
+    if (current & kLeafFlag) {
+      testLeaf(current);
+    } else {
+      const Node& node = nodes[current];
+      alignas(16) std::array<float, 4> enter;
+      int hits = ray.Enter(node, best, enter) & ((1 << node.count) - 1);
+      if (hits) {
+        // Descend into the nearest child the ray enters; the others wait on the stack.
+        int nearest = std::countr_zero(static_cast<unsigned>(hits));
+        hits &= hits - 1;
+        while (hits) {
+          int other = std::countr_zero(static_cast<unsigned>(hits));
+          hits &= hits - 1;
+          if (enter[other] < enter[nearest]) std::swap(other, nearest);
+          const std::uint32_t child = node.child[other];
+          Prefetch(child & kLeafFlag ? static_cast<const void*>(&leaves[child & ~kLeafFlag])
+                                     : static_cast<const void*>(&nodes[child]));
+          stack[top++] = {child, enter[other]};
+        }
+        current = node.child[nearest];
         continue;
       }
-      const Node& node = nodes[next.child];
-      std::array<float, 4> enter;
-      const int hits = ray.Enter(node, best, enter);
-      // Push the hit children farthest first, so the nearest is taken next.
-      std::array<int, 4> order{0, 1, 2, 3};
-      int count = 0;
-      for (int i = 0; i < static_cast<int>(node.count); ++i) {
-        if (hits & (1 << i)) order[count++] = i;
-      }
-      for (int i = 1; i < count; ++i) {
-        for (int j = i; j > 0 && enter[order[j]] > enter[order[j - 1]]; --j) {
-          std::swap(order[j], order[j - 1]);
-        }
-      }
-      for (int i = 0; i < count; ++i) {
-        const std::uint32_t child = node.child[order[i]];
-        Prefetch(child & kLeafFlag ? static_cast<const void*>(&triangles[child & kFirstMask])
-                                   : static_cast<const void*>(&nodes[child]));
-        stack[top++] = {child, enter[order[i]]};
-      }
     }
+    // Pending children that lie wholly beyond a hit found since are skipped.
+    while (top > 0 && stack[top - 1].enter > best) --top;
+    if (top == 0) break;
+    current = stack[--top].child;
   }
   if (!found) return false;
-  const Triangle& t = triangles[bestIndex];
+  const Leaf& leaf = leaves[bestSlot / kLeafSize];
+  const int lane = static_cast<int>(bestSlot % kLeafSize);
+  const glm::vec3 v0(leaf.v0[0][lane], leaf.v0[1][lane], leaf.v0[2][lane]);
+  const glm::vec3 v1(leaf.v1[0][lane], leaf.v1[1][lane], leaf.v1[2][lane]);
+  const glm::vec3 v2(leaf.v2[0][lane], leaf.v2[1][lane], leaf.v2[2][lane]);
   hit.distance = best;
-  hit.normal =
-      glm::normalize(glm::cross(vertices[t.b] - vertices[t.a], vertices[t.c] - vertices[t.a]));
-  hit.triangle = ids[bestIndex];
-  hit.u = bestU;
-  hit.v = bestV;
+  hit.normal = glm::normalize(glm::cross(v1 - v0, v2 - v0));
+  hit.triangle = ids[bestSlot];
+  leafRay.Barycentrics(leaf, lane, hit.u, hit.v);
   return true;
 }
 
@@ -416,12 +541,14 @@ bool TriangleBvh::OverlapSphere(const glm::vec3& centre, float radius) const {
   while (top > 0) {
     const std::uint32_t child = stack[--top];
     if (child & kLeafFlag) {
-      const std::uint32_t first = child & kFirstMask;
-      const std::uint32_t last = first + ((child >> kCountShift) & kCountMask) + 1;
-      for (std::uint32_t i = first; i < last; ++i) {
-        const Triangle& t = triangles[i];
-        const glm::vec3 d =
-            ClosestPointOnTriangle(centre, vertices[t.a], vertices[t.b], vertices[t.c]) - centre;
+      const std::uint32_t leaf = child & ~kLeafFlag;
+      const Leaf& l = leaves[leaf];
+      for (int lane = 0; lane < kLeafSize; ++lane) {
+        if (ids[leaf * kLeafSize + lane] == kNoTriangle) continue;
+        const glm::vec3 a(l.v0[0][lane], l.v0[1][lane], l.v0[2][lane]);
+        const glm::vec3 b(l.v1[0][lane], l.v1[1][lane], l.v1[2][lane]);
+        const glm::vec3 c(l.v2[0][lane], l.v2[1][lane], l.v2[2][lane]);
+        const glm::vec3 d = ClosestPointOnTriangle(centre, a, b, c) - centre;
         if (glm::dot(d, d) <= r2) return true;
       }
       continue;

@@ -26,8 +26,8 @@ class TriangleBvh {
   // Triangles whose indices fall outside the positions are left out.
   void Build(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices);
 
-  bool Empty() const { return triangles.empty(); }
-  std::size_t TriangleCount() const { return triangles.size(); }
+  bool Empty() const { return triangleCount == 0; }
+  std::size_t TriangleCount() const { return triangleCount; }
   glm::vec3 BoundsMin() const;
   glm::vec3 BoundsMax() const;
   std::size_t Bytes() const;
@@ -41,40 +41,37 @@ class TriangleBvh {
 
  private:
   static constexpr int kLeafSize = 4;
-  // Deeper than any tree the build makes (30 code bits plus log2 of the triangle count), times
-  // the three children a 4-wide node can leave pending.
-  static constexpr int kStackSize = 3 * 64 + 4;
-  // A child reference: a node index, or a leaf (flag, triangle count - 1, first triangle).
+  // Three pending children per level of a 4-ary tree over up to 2^32 triangles.
+  static constexpr int kStackSize = 3 * 16 + 4;
+  // A child reference: a node index, or a leaf index with the leaf flag set.
   static constexpr std::uint32_t kLeafFlag = 0x80000000u;
-  static constexpr int kCountShift = 28;
-  static constexpr std::uint32_t kCountMask = 0x7u;
-  static constexpr std::uint32_t kFirstMask = (1u << kCountShift) - 1;
   static constexpr std::uint32_t kNoChild = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kNoTriangle = 0xFFFFFFFFu;
 
   // Four children's boxes side by side, so one ray tests them together.
   struct Node {
+    Node() {}  // filled in by the build; nothing to clear first
     float minX[4], minY[4], minZ[4];
     float maxX[4], maxY[4], maxZ[4];
     std::uint32_t child[4];
     std::uint32_t count;  // children in use, 2 .. 4
   };
-  // Corners index the tree's own copy of the vertices: a third of the size of three positions,
-  // so more of many chunks' trees stays in cache.
-  struct Triangle {
-    std::uint32_t a, b, c;
+  // Up to four triangles, one per lane (corner, axis, lane), tested together; an unused lane
+  // repeats one point and never hits.
+  struct Leaf {
+    float v0[3][4];
+    float v1[3][4];
+    float v2[3][4];
   };
+  struct BuildScratch;
 
-  // keys: sorted (Morton code << 32 | triangle), one per entry of triangles. Returns the child
-  // reference for the range and its bounds.
-  std::uint32_t BuildNode(const std::uint64_t* keys, std::uint32_t begin, std::uint32_t end,
-                          glm::vec3& min, glm::vec3& max);
-  std::uint32_t LeafChild(std::uint32_t begin, std::uint32_t end, glm::vec3& min,
-                          glm::vec3& max) const;
+  void BuildLevels(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
+                   BuildScratch& scratch, int codeBits);
 
   std::vector<Node> nodes;
-  std::vector<glm::vec3> vertices;
-  std::vector<Triangle> triangles;
-  std::vector<std::uint32_t> ids;
+  std::vector<Leaf> leaves;
+  std::vector<std::uint32_t> ids;  // four per leaf: input triangle of each lane
+  std::size_t triangleCount = 0;
   std::uint32_t root = kNoChild;
   glm::vec3 rootMin{0.0f};
   glm::vec3 rootMax{0.0f};

@@ -138,6 +138,46 @@ TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
   EXPECT_GT(hits, 200);
 }
 
+// Rays aimed at the shared corners and edge midpoints of a jittered triangulated grid, from
+// random directions: none may slip between the triangles around its target.
+TEST(TriangleBvh, RaysThroughSharedEdgesAndCornersAlwaysHit) {
+  constexpr int kCells = 24;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      positions.push_back(
+          glm::vec3(x + jitter(random), y + jitter(random), jitter(random)) * 0.0625f + 1.3f);
+    }
+  }
+  std::vector<glm::vec3> targets;
+  for (int y = 0; y < kCells; ++y) {
+    for (int x = 0; x < kCells; ++x) {
+      const std::uint32_t a = y * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+      if (x > 0 && y > 0) {
+        targets.push_back(positions[a]);
+        targets.push_back(0.5f * (positions[a] + positions[d]));
+        targets.push_back(0.5f * (positions[a] + positions[b]));
+      }
+    }
+  }
+  TriangleBvh bvh;
+  bvh.Build(positions, indices);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int misses = 0;
+  for (const glm::vec3& target : targets) {
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 from = glm::normalize(glm::vec3(unit(random), unit(random), 1.5f)) * 3.1f;
+      TriangleRayHit hit;
+      misses += !bvh.Raycast(target + from, -from, 10.0f, hit);
+    }
+  }
+  EXPECT_EQ(misses, 0) << "of " << 8 * targets.size() << " rays";
+}
+
 TEST(TriangleBvh, SkipsTrianglesWithIndicesOutsideThePositions) {
   const Cube cube;
   std::vector<std::uint32_t> indices = cube.indices;
