@@ -17,11 +17,9 @@ namespace engine {
 namespace {
 
 // Morton codes get more bits per axis as meshes grow, so a code holds a few triangles at most;
-// sorting them takes one counting pass per 12 bits of code (one pass for a chunk's mesh).
+// sorting them takes one counting pass per 8 bits of code (two small ones for a chunk).
 constexpr int kMaxAxisBits = 10;
-constexpr int kMaxDigitBits = 12;
-// Leaves gather triangles whose codes agree above this many low bits.
-constexpr int kLeafShift = 0;
+constexpr int kMaxDigitBits = 8;
 
 int AxisBitsFor(std::size_t triangles) {
   if (triangles < (1u << 12)) return 4;
@@ -73,8 +71,10 @@ glm::vec3 SafeInverse(const glm::vec3& d) {
 // that share a face, edge or corner.
 constexpr float kRobustExit = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
 
+// One comparison per component; NaN fails it as well as infinity.
 bool Finite(const glm::vec3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  constexpr float kMax = std::numeric_limits<float>::max();
+  return (std::abs(v.x) <= kMax) & (std::abs(v.y) <= kMax) & (std::abs(v.z) <= kMax);
 }
 
 // Entry distance of the ray into the box, or infinity when it misses within [0, limit].
@@ -292,9 +292,14 @@ glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const g
 
 }  // namespace
 
+struct Corners {
+  glm::vec3 a, b, c;
+};
+
 // Temporaries of a build, kept per thread so rebuilding colliders does not allocate them anew.
 struct TriangleBvh::BuildScratch {
   std::vector<std::uint64_t> keys;  // (Morton code << 32 | triangle)
+  std::vector<Corners> corners;     // per input triangle, gathered once
   std::vector<std::uint64_t> sorted;
   std::vector<std::uint32_t> counts;
   // The level of the tree being grouped: child references, boxes and Morton codes.
@@ -328,6 +333,8 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
                         extent.z > 0 ? axisMax / (3.0f * extent.z) : 0.0f);
   std::vector<std::uint64_t>& keys = scratch.keys;
   keys.resize(count);
+  std::vector<Corners>& corners = scratch.corners;
+  corners.resize(count);
   std::size_t valid = 0;
   const std::size_t vertexCount = positions.size();
   for (std::size_t t = 0; t < count; ++t) {
@@ -335,6 +342,7 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
     if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
     const glm::vec3 sum = positions[a] + positions[b] + positions[c];
     if (!Finite(sum)) continue;
+    corners[t] = {positions[a], positions[b], positions[c]};
     const glm::vec3 q = glm::clamp((sum - 3.0f * lo) * scale, 0.0f, axisMax);
     const std::uint32_t code = kSpread[static_cast<std::uint32_t>(q.x)] |
                                (kSpread[static_cast<std::uint32_t>(q.y)] << 1) |
@@ -345,67 +353,70 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   if (valid == 0) return;
   triangleCount = valid;
   RadixSort(keys, scratch.sorted, scratch.counts, 3 * axisBits);
-  BuildLevels(positions, indices, scratch, 3 * axisBits);
+  BuildLevels(scratch, 3 * axisBits);
 }
 
 // Leaves hold up to four triangles of one Morton code. Each level above merges the children
 // whose codes agree but for their lowest two bits, four at a time: every node covers an aligned
 // cell of the Morton grid, siblings lie side by side, and no split is searched for.
-void TriangleBvh::BuildLevels(std::span<const glm::vec3> positions,
-                              std::span<const std::uint32_t> indices, BuildScratch& scratch,
-                              int codeBits) {
+void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
   std::vector<std::uint32_t>& level = scratch.level;
   std::vector<glm::vec3>& levelMin = scratch.levelMin;
   std::vector<glm::vec3>& levelMax = scratch.levelMax;
   std::vector<std::uint32_t>& code = scratch.levelCode;
   const std::vector<std::uint64_t>& keys = scratch.keys;
   const auto count = static_cast<std::uint32_t>(keys.size());
-  level.clear();
-  levelMin.clear();
-  levelMax.clear();
-  code.clear();
-  leaves.reserve(count / 2 + 1);
-  ids.reserve(2 * count + 4);
-  for (std::uint32_t begin = 0; begin < count;) {
-    const auto leafCode = static_cast<std::uint32_t>(keys[begin] >> (32 + kLeafShift));
+  // Runs of one code, at most four long, become the leaves; count them to size everything once.
+  std::uint32_t leafCount = 0;
+  for (std::uint32_t begin = 0; begin < count; ++leafCount) {
+    const std::uint64_t leafCode = keys[begin] >> 32;
+    const std::uint32_t limit = std::min(begin + kLeafSize, count);
+    ++begin;
+    while (begin < limit && (keys[begin] >> 32) == leafCode) ++begin;
+  }
+  leaves.resize(leafCount);
+  ids.resize(std::size_t{leafCount} * kLeafSize);
+  level.resize(leafCount);
+  levelMin.resize(leafCount);
+  levelMax.resize(leafCount);
+  code.resize(leafCount);
+  std::uint32_t begin = 0;
+  for (std::uint32_t l = 0; l < leafCount; ++l) {
+    const auto leafCode = static_cast<std::uint32_t>(keys[begin] >> 32);
+    const std::uint32_t limit = std::min(begin + kLeafSize, count);
     std::uint32_t end = begin + 1;
-    while (end < count && end - begin < kLeafSize && (keys[end] >> (32 + kLeafShift)) == leafCode) {
-      ++end;
-    }
-    Leaf& leaf = leaves.emplace_back();
+    while (end < limit && (keys[end] >> 32) == leafCode) ++end;
+    Leaf& leaf = leaves[l];
+    std::uint32_t* leafIds = &ids[std::size_t{l} * kLeafSize];
     glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
-    for (std::uint32_t lane = 0; lane < end - begin; ++lane) {
-      const auto tri = static_cast<std::uint32_t>(keys[begin + lane]);
-      const glm::vec3& a = positions[indices[3 * tri]];
-      const glm::vec3& b = positions[indices[3 * tri + 1]];
-      const glm::vec3& c = positions[indices[3 * tri + 2]];
+    for (std::uint32_t lane = 0; lane < kLeafSize; ++lane) {
+      // Unused lanes repeat the first corner of the first triangle: a point never hits.
+      const bool used = begin + lane < end;
+      const auto tri = static_cast<std::uint32_t>(keys[used ? begin + lane : begin]);
+      const Corners& t = scratch.corners[tri];
+      const glm::vec3& a = t.a;
+      const glm::vec3& b = used ? t.b : a;
+      const glm::vec3& c = used ? t.c : a;
       for (int axis = 0; axis < 3; ++axis) {
         leaf.v0[axis][lane] = a[axis];
         leaf.v1[axis][lane] = b[axis];
         leaf.v2[axis][lane] = c[axis];
       }
-      ids.push_back(tri);
+      leafIds[lane] = used ? tri : kNoTriangle;
       min = glm::min(min, glm::min(a, glm::min(b, c)));
       max = glm::max(max, glm::max(a, glm::max(b, c)));
     }
-    for (std::uint32_t lane = end - begin; lane < kLeafSize; ++lane) {
-      for (int axis = 0; axis < 3; ++axis) {
-        leaf.v0[axis][lane] = leaf.v1[axis][lane] = leaf.v2[axis][lane] = leaf.v0[axis][0];
-      }
-      ids.push_back(kNoTriangle);
-    }
-    level.push_back(kLeafFlag | static_cast<std::uint32_t>(leaves.size() - 1));
-    levelMin.push_back(min);
-    levelMax.push_back(max);
-    code.push_back(leafCode);
+    level[l] = kLeafFlag | l;
+    levelMin[l] = min;
+    levelMax[l] = max;
+    code[l] = leafCode;
     begin = end;
   }
   nodes.reserve(level.size() / 2 + 1);
   std::size_t size = level.size();
   for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
-    // Codes of this level are already shifted by kLeafShift.
     const auto prefixOf = [&](std::size_t i) {
-      return shift > codeBits - kLeafShift ? 0u : code[i] >> shift;
+      return shift > codeBits ? 0u : code[i] >> shift;
     };
     std::size_t next = 0;
     for (std::size_t first = 0; first < size; ++next) {

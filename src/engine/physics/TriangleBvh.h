@@ -59,14 +59,14 @@ class TriangleBvh {
   // Up to four triangles, one per lane (corner, axis, lane), tested together; an unused lane
   // repeats one point and never hits.
   struct Leaf {
+    Leaf() {}  // filled in by the build; nothing to clear first
     float v0[3][4];
     float v1[3][4];
     float v2[3][4];
   };
   struct BuildScratch;
 
-  void BuildLevels(std::span<const glm::vec3> positions, std::span<const std::uint32_t> indices,
-                   BuildScratch& scratch, int codeBits);
+  void BuildLevels(BuildScratch& scratch, int codeBits);
 
   std::vector<Node> nodes;
   std::vector<Leaf> leaves;
