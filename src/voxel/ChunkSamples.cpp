@@ -27,11 +27,13 @@ Sample* ChunkSamples::MutableData() {
   return dense.get();
 }
 
+// Stops as soon as the chunk is known to hold differing samples of both signs, which is where
+// most edited chunks end up after a few samples.
 bool ChunkSamples::Compact() {
   if (!dense) return false;
   const Sample first = dense[0];
   bool equal = true, solid = false, empty = false;
-  for (int i = 0; i < kCount; ++i) {
+  for (int i = 0; i < kCount && (equal || !(solid && empty)); ++i) {
     equal &= dense[i] == first;
     solid |= IsSolid(dense[i]);
     empty |= !IsSolid(dense[i]);

@@ -45,7 +45,7 @@ EditTicket PlanetVolume::ModifySphere(const SphereEdit& edit) {
   local.radius = edit.radius / WorldScale();
   const EditResult result = VolumeEditor::ApplySphere(volume, local);
   if (result.samplesChanged == 0) return 0;
-  builder.MarkDirty(result.changed);
+  for (const GridBox& part : result.changedParts) builder.MarkDirty(part);
   return ++changeCount;
 }
 

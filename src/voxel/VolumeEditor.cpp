@@ -1,6 +1,7 @@
 #include "voxel/VolumeEditor.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -9,8 +10,10 @@
 namespace voxel {
 namespace {
 
-// Beyond this many voxels outside the sphere the wall distance saturates to solid.
-constexpr float kWallBandVoxels = 127.0f / kStepsPerVoxel + 1.0f;
+// The hole's wall is written as distances within this many voxels of it, on both sides: the
+// mesher reads crossings and their neighbours only, so samples farther out keep their values
+// (outside) or go straight to fully empty (inside).
+constexpr float kWallBandVoxels = 2.5f;
 
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -43,7 +46,9 @@ struct SphereBrush {
       case ModifyMode::Add: return inside ? ClampSample(q - steps) : q;
       case ModifyMode::Subtract: return inside ? ClampSample(q + steps) : q;
       case ModifyMode::Empty: {
-        const Sample wall = QuantizeDistance(radius - std::sqrt(d2));
+        const float distance = std::sqrt(d2);
+        if (distance > radius + kWallBandVoxels) return q;
+        const Sample wall = QuantizeDistance(radius - distance);
         const Sample brush = inside ? std::max<Sample>(wall, 0) : std::min<Sample>(wall, -1);
         return std::max(q, brush);
       }
@@ -65,10 +70,15 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
   const ChunkSamples& source = volume.Chunk(index);
   Sample* data = nullptr;
   const float reach = brush.Reach();
+  // Deeper than this inside an emptying sphere every sample saturates to empty.
+  const float core = brush.mode == ModifyMode::Empty && brush.depth == kFinestDepth
+                         ? brush.radius - kWallBandVoxels
+                         : -1.0f;
   int count = 0;
   for (int z = box.min.z; z <= box.max.z; ++z) {
     for (int y = box.min.y; y <= box.max.y; ++y) {
       int x0 = box.min.x, x1 = box.max.x;
+      int core0 = 1, core1 = 0;  // empty span unless the row crosses the core
       if (brush.depth == kFinestDepth) {
         const float dy = static_cast<float>(y) - brush.centre.y;
         const float dz = static_cast<float>(z) - brush.centre.z;
@@ -77,19 +87,34 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
         const float half = std::sqrt(rest);
         x0 = std::max(x0, static_cast<int>(std::floor(brush.centre.x - half)));
         x1 = std::min(x1, static_cast<int>(std::ceil(brush.centre.x + half)));
+        const float coreRest = core > 0.0f ? core * core - dy * dy - dz * dz : -1.0f;
+        if (coreRest > 0.0f) {
+          const float coreHalf = std::sqrt(coreRest);
+          core0 = static_cast<int>(std::ceil(brush.centre.x - coreHalf)) + 1;
+          core1 = static_cast<int>(std::floor(brush.centre.x + coreHalf)) - 1;
+        }
       }
+      const int rowStart = ChunkSamples::Index(0, y - origin.y, z - origin.z) - origin.x;
+      int changedFirst = INT_MAX, changedLast = INT_MIN;
       for (int x = x0; x <= x1; ++x) {
-        const glm::ivec3 s(x, y, z);
-        const int i = ChunkSamples::Index(x - origin.x, y - origin.y, z - origin.z);
+        const int i = rowStart + x;
         const Sample before = data ? data[i] : source.Get(x - origin.x, y - origin.y, z - origin.z);
-        const glm::vec3 p =
-            brush.depth == kFinestDepth ? glm::vec3(s) : VoxelGrid::CellCentre(s, brush.depth);
-        const Sample after = brush.Apply(before, p);
+        const Sample after =
+            x >= core0 && x <= core1
+                ? kEmpty
+                : brush.Apply(before, brush.depth == kFinestDepth
+                                          ? glm::vec3(x, y, z)
+                                          : VoxelGrid::CellCentre({x, y, z}, brush.depth));
         if (after == before) continue;
         if (!data) data = volume.WritableChunk(index);
         data[i] = after;
-        changed.Add(s);
+        changedFirst = std::min(changedFirst, x);
+        changedLast = x;
         ++count;
+      }
+      if (changedFirst <= changedLast) {
+        changed.Add({changedFirst, y, z});
+        changed.Add({changedLast, y, z});
       }
     }
   }
@@ -159,6 +184,7 @@ EditResult VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit) {
         volume.CompactChunk(index);
         result.samplesChanged += n;
         result.changed.Add(changed);
+        result.changedParts.push_back(changed);
       }
     }
   }

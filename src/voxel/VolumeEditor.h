@@ -3,6 +3,8 @@
 // changed so the surface around it can be rebuilt.
 #pragma once
 
+#include <vector>
+
 #include "voxel/GridBox.h"
 #include "voxel/SphereEdit.h"
 #include "voxel/Volume.h"
@@ -12,7 +14,8 @@ namespace voxel {
 struct EditResult {
   bool accepted = false;
   int samplesChanged = 0;
-  GridBox changed;  // global sample coordinates
+  GridBox changed;                    // global sample coordinates, all changes
+  std::vector<GridBox> changedParts;  // the same, one box per chunk that changed
 };
 
 class VolumeEditor {

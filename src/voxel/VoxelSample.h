@@ -16,11 +16,13 @@ inline constexpr Sample kEmpty = 127;
 inline constexpr bool IsSolid(Sample s) { return s < 0; }
 
 // Distance in voxel sizes to the nearest sample value; values beyond the band saturate.
+// Rounds half away from zero without a library call: this runs for every sample an edit or
+// the generator writes.
 inline Sample QuantizeDistance(float voxels) {
-  const float steps = std::nearbyint(voxels * kStepsPerVoxel);
-  if (!(steps > kSolid)) return kSolid;  // also catches NaN
-  if (steps > kEmpty) return kEmpty;
-  return static_cast<Sample>(steps);
+  const float steps = voxels * kStepsPerVoxel;
+  if (!(steps > -127.5f)) return kSolid;  // also catches NaN
+  if (steps >= 127.5f) return kEmpty;
+  return static_cast<Sample>(static_cast<int>(steps + (steps >= 0.0f ? 0.5f : -0.5f)));
 }
 
 inline float SampleToVoxels(Sample s) { return static_cast<float>(s) / kStepsPerVoxel; }

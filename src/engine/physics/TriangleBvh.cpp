@@ -415,9 +415,7 @@ void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
   nodes.reserve(level.size() / 2 + 1);
   std::size_t size = level.size();
   for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
-    const auto prefixOf = [&](std::size_t i) {
-      return shift > codeBits ? 0u : code[i] >> shift;
-    };
+    const auto prefixOf = [&](std::size_t i) { return shift > codeBits ? 0u : code[i] >> shift; };
     std::size_t next = 0;
     for (std::size_t first = 0; first < size; ++next) {
       const std::uint32_t prefix = prefixOf(first);
