@@ -89,10 +89,12 @@ float EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& orig
 
 // Starts loading memory a query will read soon: trees of many chunks rarely stay in cache, so
 // fetching all children a ray enters at once overlaps their misses.
-inline void Prefetch(const void* p) {
+template <typename T>
+inline void Prefetch(const T* p) {
 #if defined(__SSE2__)
-  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
-  _mm_prefetch(static_cast<const char*>(p) + 64, _MM_HINT_T0);
+  for (std::size_t line = 0; line < sizeof(T); line += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(p) + line, _MM_HINT_T0);
+  }
 #else
   (void)p;
 #endif
@@ -453,6 +455,7 @@ void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
   root = level[0];
   rootMin = levelMin[0];
   rootMax = levelMax[0];
+  if (!(root & kLeafFlag)) rootNode = nodes[root];
 }
 
 glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
@@ -472,7 +475,7 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
   if (direction == glm::vec3(0.0f)) return false;
   const glm::vec3 inverse = SafeInverse(direction);
   float best = std::min(maxDistance, std::numeric_limits<float>::max());
-  if (EnterBox(rootMin, rootMax, origin, inverse, best) > best) return false;
+  if ((root & kLeafFlag) && EnterBox(rootMin, rootMax, origin, inverse, best) > best) return false;
   std::uint32_t bestSlot = 0;
   bool found = false;
   const LeafRay leafRay(origin, direction);
@@ -496,7 +499,7 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     if (current & kLeafFlag) {
       testLeaf(current);
     } else {
-      const Node& node = nodes[current];
+      const Node& node = current == root ? rootNode : nodes[current];
       alignas(16) std::array<float, 4> enter;
       int hits = ray.Enter(node, best, enter) & ((1 << node.count) - 1);
       if (hits) {
@@ -508,8 +511,11 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
           hits &= hits - 1;
           if (enter[other] < enter[nearest]) std::swap(other, nearest);
           const std::uint32_t child = node.child[other];
-          Prefetch(child & kLeafFlag ? static_cast<const void*>(&leaves[child & ~kLeafFlag])
-                                     : static_cast<const void*>(&nodes[child]));
+          if (child & kLeafFlag) {
+            Prefetch(&leaves[child & ~kLeafFlag]);
+          } else {
+            Prefetch(&nodes[child]);
+          }
           stack[top++] = {child, enter[other]};
         }
         current = node.child[nearest];

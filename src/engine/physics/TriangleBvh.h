@@ -68,6 +68,9 @@ class TriangleBvh {
 
   void BuildLevels(BuildScratch& scratch, int codeBits);
 
+  // The root node's copy sits in the object itself, next to what every query reads first, so
+  // entering a tree costs one cache miss rather than two.
+  Node rootNode;
   std::vector<Node> nodes;
   std::vector<Leaf> leaves;
   std::vector<std::uint32_t> ids;  // four per leaf: input triangle of each lane
