@@ -29,8 +29,6 @@ struct GridBox {
     return {glm::max(min, other.min), glm::min(max, other.max)};
   }
 
-  bool Overlaps(const GridBox& other) const { return !Intersect(other).Empty(); }
-
   bool Contains(const glm::ivec3& p) const {
     return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y &&
            p.z <= max.z;

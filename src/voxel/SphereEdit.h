@@ -10,9 +10,9 @@
 // - value: a distance in voxel sizes, used by Set (the distance written; positive is empty) and
 //   by Add and Subtract (how far samples move towards solid or empty). Empty ignores it.
 // - mode: see ModifyMode. Every mode writes only samples inside the sphere, except that Empty
-//   also reshapes the solid samples within about 4 voxels outside the sphere so the hole's
-//   wall lies on the sphere; those stay solid. So Empty makes exactly the samples inside the
-//   sphere empty and changes the emptiness of nothing outside it.
+//   also reshapes the solid samples within 2.5 voxels outside the sphere so the hole's wall
+//   lies on the sphere; those stay solid. So Empty makes exactly the samples inside the sphere
+//   empty and changes the emptiness of nothing outside it.
 // - dimension: the channel of the volume to write. The volume holds one channel, the signed
 //   distance, so only 0 is valid.
 //

@@ -25,8 +25,6 @@ inline Sample QuantizeDistance(float voxels) {
   return static_cast<Sample>(static_cast<int>(steps + (steps >= 0.0f ? 0.5f : -0.5f)));
 }
 
-inline float SampleToVoxels(Sample s) { return static_cast<float>(s) / kStepsPerVoxel; }
-
 // The surface lies half a step below zero, so no sample ever sits exactly on it and every
 // interpolated crossing falls strictly inside its edge.
 inline float IsoValue(Sample s) { return static_cast<float>(s) + 0.5f; }

@@ -1,6 +1,8 @@
 // A static bounding-volume hierarchy over a triangle mesh for ray casts and sphere overlaps;
-// what mesh colliders are made of. Build once (linear-time Morton ordering, so rebuilding a
-// changed mesh is cheap), then query from any thread; queries never allocate.
+// what mesh colliders are made of. Built in linear time (Morton order, four children and four
+// triangles per node, tested together with SSE), so rebuilding a changed mesh is cheap; then
+// queried from any thread without allocating. Rays are watertight: one passing through an edge
+// or corner shared by triangles always hits one of them.
 #pragma once
 
 #include <cstddef>
