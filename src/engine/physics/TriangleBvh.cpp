@@ -358,7 +358,7 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   BuildLevels(scratch, 3 * axisBits);
 }
 
-// Leaves hold up to four triangles of one Morton code. Each level above merges the children
+// Leaves hold four consecutive triangles in Morton order. Each level above merges the children
 // whose codes agree but for their lowest two bits, four at a time: every node covers an aligned
 // cell of the Morton grid, siblings lie side by side, and no split is searched for.
 void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
@@ -368,14 +368,8 @@ void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
   std::vector<std::uint32_t>& code = scratch.levelCode;
   const std::vector<std::uint64_t>& keys = scratch.keys;
   const auto count = static_cast<std::uint32_t>(keys.size());
-  // Runs of one code, at most four long, become the leaves; count them to size everything once.
-  std::uint32_t leafCount = 0;
-  for (std::uint32_t begin = 0; begin < count; ++leafCount) {
-    const std::uint64_t leafCode = keys[begin] >> 32;
-    const std::uint32_t limit = std::min(begin + kLeafSize, count);
-    ++begin;
-    while (begin < limit && (keys[begin] >> 32) == leafCode) ++begin;
-  }
+  // Every four triangles in Morton order make a leaf.
+  const std::uint32_t leafCount = (count + kLeafSize - 1) / kLeafSize;
   leaves.resize(leafCount);
   ids.resize(std::size_t{leafCount} * kLeafSize);
   level.resize(leafCount);
@@ -385,9 +379,7 @@ void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
   std::uint32_t begin = 0;
   for (std::uint32_t l = 0; l < leafCount; ++l) {
     const auto leafCode = static_cast<std::uint32_t>(keys[begin] >> 32);
-    const std::uint32_t limit = std::min(begin + kLeafSize, count);
-    std::uint32_t end = begin + 1;
-    while (end < limit && (keys[end] >> 32) == leafCode) ++end;
+    const std::uint32_t end = std::min(begin + kLeafSize, count);
     Leaf& leaf = leaves[l];
     std::uint32_t* leafIds = &ids[std::size_t{l} * kLeafSize];
     glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
