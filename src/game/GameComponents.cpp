@@ -4,6 +4,7 @@
 
 #include "engine/anim/StateBehaviourRegistry.h"
 #include "game/GameManager.h"
+#include "game/PlanetComponents.h"
 #include "sdk/TavoSdkUtil.h"
 #include "ui/UiFrameworkComponents.h"
 #include "util/AutoDeSpawn.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
       .Field("loadingView", &GameManager::loadingView)
       .Field("soundSource", &GameManager::soundSource)
       .Field("reflection", &GameManager::reflection);
+  RegisterPlanetComponents(registry);
   RegisterCameraAndToolComponents(registry);
   RegisterUiFrameworkComponents(registry);
   RegisterUiBehaviours([](std::string_view name, engine::BehaviourFactory factory) {
