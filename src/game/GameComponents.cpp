@@ -1,6 +1,10 @@
 #include "game/GameComponents.h"
 
+#include <string>
+
+#include "engine/anim/StateBehaviourRegistry.h"
 #include "game/GameManager.h"
+#include "game/PlanetComponents.h"
 #include "sdk/TavoSdkUtil.h"
 #include "ui/UiFrameworkComponents.h"
 #include "util/AutoDeSpawn.h"
@@ -19,6 +23,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
       .Field("loadingView", &GameManager::loadingView)
       .Field("soundSource", &GameManager::soundSource)
       .Field("reflection", &GameManager::reflection);
+  RegisterPlanetComponents(registry);
   RegisterCameraAndToolComponents(registry);
   RegisterUiFrameworkComponents(registry);
+  RegisterUiBehaviours([](std::string_view name, engine::BehaviourFactory factory) {
+    engine::StateBehaviourRegistry::Instance().Register(std::string(name), std::move(factory));
+  });
 }
