@@ -447,7 +447,9 @@ PLANET_COLOURS = {  # (low, high) surface colours and the rim glow
     "Icon_Planet_Ice": ((150, 200, 235), (240, 250, 255), (200, 240, 255)),
     "Icon_Planet_Lava": ((40, 20, 20), (255, 110, 20), (255, 120, 40)),
     "Icon_Planet_Steel": ((80, 90, 104), (180, 190, 204), (170, 200, 230)),
+    "Icon_Planet_Gas": ((190, 120, 70), (245, 215, 160), (255, 210, 160)),
 }
+BANDED = {"Icon_Planet_Gas"}  # gas giants show latitude bands instead of continents
 
 
 def smooth_noise(seed, size, cells):
@@ -474,6 +476,8 @@ def planet(name, seed):
     nz = np.sqrt(np.clip(1.0 - d2, 0.0, 1.0))
     surface = (0.55 * smooth_noise(seed, size, 5) + 0.3 * smooth_noise(seed + 1, size, 11)
                + 0.15 * smooth_noise(seed + 2, size, 23))
+    if name in BANDED:
+        surface = 0.5 + 0.4 * np.sin(ny * 14.0 + 1.5 * surface) + 0.1 * surface
     t = np.clip((surface - 0.35) * 2.2, 0.0, 1.0)[..., None]
     albedo = low * (1 - t) + high * t
     light = np.array([-0.5, -0.55, 0.67])

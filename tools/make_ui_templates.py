@@ -182,20 +182,20 @@ def item_weapon_type():
 
 # ---------------------------------------------------------------- planet selection
 
-PLANET_PANEL = (1340, 620)
+PLANET_PANEL = (1300, 620)  # seven rows fit, and the panel fits a 4:3 screen
 
 
 def heavenly_body_view():
-    content = node("Content", at(0, -40, 1240, 320),
-                   [component("HorizontalLayoutGroup", spacing=20, childAlignment="MiddleCenter")])
+    content = node("Content", at(0, -40, 1220, 320),
+                   [component("HorizontalLayoutGroup", spacing=14, childAlignment="MiddleCenter")])
     return menu_view("UIHeavenlyBodyView", PLANET_PANEL, "选择星球", [content])
 
 
 def item_heavenly_body():
-    return node("UIItemHeavenlyBody", at(0, 0, 190, 300), [component("UIItemHeavenlyBody")], [
+    return node("UIItemHeavenlyBody", at(0, 0, 160, 280), [component("UIItemHeavenlyBody")], [
         picture("picBg", stretch(), "Button_Biankuang"),
-        picture("picIcon", at(0, 30, 160, 160), None),
-        label("lblName", at(0, -106, 180, 44), "", 32),
+        picture("picIcon", at(0, 30, 140, 140), None),
+        label("lblName", at(0, -96, 156, 44), "", 30),
         hit_area("btnSelect", "picBg"),
     ])
 

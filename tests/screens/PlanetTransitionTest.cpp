@@ -94,7 +94,7 @@ TEST_P(PlanetTransitionTest, AnotherPlanetIsSwitchedToBehindTheCoverAndStaysSele
   Press(mainView->btnHeavenlyBody.Get());
   Run(0.5f);
   auto* selection = UIManager::getInstance().GetView<UIHeavenlyBodyView>();
-  ASSERT_EQ(selection->List()->DataTotal(), 6);
+  ASSERT_EQ(selection->List()->DataTotal(), 7);
   EXPECT_EQ(selection->List()->SelectIndex(), 0);  // the current planet
   EXPECT_EQ(SpriteOf(selection->List()->GetItem(0)->picBg.Get()), "Texture/UI/Button_Biankuang_Xuanzhong");
   EXPECT_EQ(selection->List()->GetItem(2)->lblName->text, "火星");
