@@ -1,16 +1,20 @@
 #include "weapons/WeaponComponents.h"
 
 #include "game/BattleManager.h"
+#include "weapons/AircraftWeapon.h"
 #include "weapons/BeamWeapon.h"
 #include "weapons/ProjectileWeapon.h"
 #include "weapons/WeaponEntity.h"
 #include "weapons/WeaponEntity_ChuanTouDaoDan.h"
 #include "weapons/WeaponEntity_ChuanTouJiGuang.h"
 #include "weapons/WeaponEntity_Dragon.h"
+#include "weapons/WeaponEntity_FeiDie.h"
 #include "weapons/WeaponEntity_HanBingDan.h"
+#include "weapons/WeaponEntity_HeBaoJi.h"
 #include "weapons/WeaponEntity_HuoJianDan.h"
 #include "weapons/WeaponEntity_JiGuang.h"
 #include "weapons/WeaponEntity_JiXieBi.h"
+#include "weapons/WeaponEntity_JuPaoZhanJi.h"
 #include "weapons/WeaponEntity_LeiDianChui.h"
 #include "weapons/WeaponEntity_LongXiaoFu.h"
 #include "weapons/WeaponEntity_PaChong.h"
@@ -19,6 +23,7 @@
 #include "weapons/WeaponEntity_TNT.h"
 #include "weapons/WeaponEntity_XuanFengDao.h"
 #include "weapons/WeaponEntity_YunShi.h"
+#include "weapons/WeaponEntity_ZhanDouJi.h"
 
 namespace {
 
@@ -76,6 +81,40 @@ void RegisterBeams(engine::ComponentRegistry& registry) {
   registry.Register<WeaponEntity_ShanDian, BeamWeapon>("WeaponEntity_ShanDian");
 }
 
+void RegisterAircraft(engine::ComponentRegistry& registry) {
+  registry.Register<AircraftWeapon, WeaponEntity>("AircraftWeapon")
+      .Field("delayReleaseTime", &AircraftWeapon::delayReleaseTime);
+  registry.Register<WeaponEntity_ZhanDouJi, AircraftWeapon>("WeaponEntity_ZhanDouJi")
+      .Field("attackInsert", &WeaponEntity_ZhanDouJi::attackInsert)
+      .Field("attackTotal", &WeaponEntity_ZhanDouJi::attackTotal)
+      .Field("bulletPrefabName", &WeaponEntity_ZhanDouJi::bulletPrefabName)
+      .Field("bulletRoot", &WeaponEntity_ZhanDouJi::bulletRoot);
+  registry.Register<WeaponEntity_JuPaoZhanJi, AircraftWeapon>("WeaponEntity_JuPaoZhanJi")
+      .Field("boomEffectName", &WeaponEntity_JuPaoZhanJi::boomEffectName)
+      .Field("effect", &WeaponEntity_JuPaoZhanJi::effect)
+      .Field("lineRenderer", &WeaponEntity_JuPaoZhanJi::lineRenderer)
+      .Field("lineRendererOrigin", &WeaponEntity_JuPaoZhanJi::lineRendererOrigin)
+      .Field("delayAttackTime", &WeaponEntity_JuPaoZhanJi::delayAttackTime)
+      .Field("delayEffectTime", &WeaponEntity_JuPaoZhanJi::delayEffectTime);
+  registry.Register<WeaponEntity_HeBaoJi, AircraftWeapon>("WeaponEntity_HeBaoJi")
+      .Field("boomEffectName", &WeaponEntity_HeBaoJi::boomEffectName)
+      .Field("effect", &WeaponEntity_HeBaoJi::effect)
+      .Field("lineRenderer", &WeaponEntity_HeBaoJi::lineRenderer)
+      .Field("lineRendererOrigin", &WeaponEntity_HeBaoJi::lineRendererOrigin)
+      .Field("delayAttackTime", &WeaponEntity_HeBaoJi::delayAttackTime)
+      .Field("delayLineRendererReleaseTime", &WeaponEntity_HeBaoJi::delayLineRendererReleaseTime)
+      .Field("animator", &WeaponEntity_HeBaoJi::animator)
+      .Field("tweenAnimation", &WeaponEntity_HeBaoJi::tweenAnimation);
+  registry.Register<WeaponEntity_FeiDie, AircraftWeapon>("WeaponEntity_FeiDie")
+      .Field("boomEffectName", &WeaponEntity_FeiDie::boomEffectName)
+      .Field("lineRenderer", &WeaponEntity_FeiDie::lineRenderer)
+      .Field("lineRendererOrigin", &WeaponEntity_FeiDie::lineRendererOrigin)
+      .Field("delayAttackTime", &WeaponEntity_FeiDie::delayAttackTime)
+      .Field("gatherTime", &WeaponEntity_FeiDie::gatherTime)
+      .Field("delayLineRendererReleaseTime", &WeaponEntity_FeiDie::delayLineRendererReleaseTime)
+      .Field("attackEffect", &WeaponEntity_FeiDie::attackEffect);
+}
+
 }  // namespace
 
 void RegisterBattleComponents(engine::ComponentRegistry& registry) {
@@ -83,4 +122,5 @@ void RegisterBattleComponents(engine::ComponentRegistry& registry) {
   RegisterBase(registry);
   RegisterProjectiles(registry);
   RegisterBeams(registry);
+  RegisterAircraft(registry);
 }

@@ -5,10 +5,12 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/PopupBoxTipUI.h"
 #include "weapons/BattleFixture.h"
+#include "weapons/BeamWeapon.h"
 
 namespace crater_test {
 namespace {
@@ -224,6 +226,89 @@ TEST_F(BattleManagerTest, WithTwoFingersTheHoldGoesOnAndNoTouchEnds) {
   }
   EXPECT_TRUE(battle->IsPreAttack());
   EXPECT_GT(Launches(), first + 2);
+}
+
+}  // namespace
+}  // namespace crater_test
+
+namespace crater_test {
+namespace {
+
+constexpr int kLaser = 14;  // press + beam
+
+// Held beams through the battle controller, on the stand-in loaded as its planet.
+class BattleBeamTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    planet = LoadStandInPlanet();
+    ASSERT_NE(planet, nullptr);
+    WriteWeapon("JiGuang", "WeaponEntity_JiGuang", {{"_lineRenderer", Ref("Line")}},
+                {{{"name", "Line"}, {"components", {{{"type", "LineRenderer"}}}}}});
+    battle->SelectWeapon(kLaser);
+  }
+  static int BeamsOut() { return PoolManager::Instance().InUseCount("JiGuang"); }
+  glm::vec3 SurfaceUnder(glm::vec2 screen) const {
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast(cameraCtl->Camera()->ScreenPointToRay(glm::vec3(screen, 0.0f)), 1000.0f,
+                                         engine::Layers::Mask(engine::Layers::kHeavenlyBody), hit));
+    return hit.point;
+  }
+
+  RecordingPlanet* planet = nullptr;
+};
+
+TEST_F(BattleBeamTest, OneBeamFollowsTheDragStrikesAtItsCadenceAndLeavesWithTheFinger) {
+  const float cooldown = Row(kLaser).AttackInsert;
+  constexpr float dt = 0.01f;
+  Finger(kCentre, TouchPhase::Began, dt);
+  ASSERT_TRUE(battle->IsPreAttack());
+  ASSERT_EQ(BeamsOut(), 1);
+  ASSERT_EQ(planet->strikes.size(), 1u);  // at once
+  auto* beam = PoolManager::Instance().PoolManagerRoot()->GetComponentsInChildren<BeamWeapon>()[0];
+  for (int i = 1; i <= 60; ++i) {
+    const glm::vec2 at = kCentre + glm::vec2(2.0f * static_cast<float>(i), 0.0f);
+    Finger(at, TouchPhase::Moved, dt);
+    EXPECT_LT(glm::length(beam->_lineRenderer->GetPosition(1) - SurfaceUnder(at)), 1e-4f);
+    EXPECT_EQ(beam->_lineRenderer->GetPosition(0), kSpawnPos);
+  }
+  EXPECT_EQ(BeamsOut(), 1);
+  ASSERT_GE(planet->strikes.size(), 3u);
+  for (size_t i = 1; i < planet->strikes.size(); ++i) {
+    EXPECT_GE(planet->strikes[i].time - planet->strikes[i - 1].time, cooldown - 1e-4);
+    EXPECT_GT(planet->strikes[i].point.x, planet->strikes[i - 1].point.x);  // swept along the drag
+  }
+
+  Finger({10.0f, 10.0f}, TouchPhase::Moved, dt);  // off the planet: the beam goes
+  EXPECT_EQ(BeamsOut(), 0);
+  EXPECT_TRUE(battle->IsPreAttack());
+  Finger(kCentre, TouchPhase::Moved, dt);  // back on it: the beam returns, the same pooled object
+  EXPECT_EQ(BeamsOut(), 1);
+  EXPECT_EQ(PoolManager::Instance().FreeCount("JiGuang"), 0);
+  Finger(kCentre, TouchPhase::Ended, dt);
+  EXPECT_EQ(BeamsOut(), 0);
+  EXPECT_EQ(Events().back(), (std::pair<std::string, std::string>{"Use_Weapon_Id_14", "1"}));
+  EXPECT_EQ(CountEvents("Use_Weapon_Id_14"), 1);  // once per touch
+}
+
+TEST_F(BattleBeamTest, ABeamTheDefenceRefusedIsReplacedAtTheBeamsCadenceWhileHeld) {
+  const float cooldown = Row(kLaser).AttackInsert;
+  planet->refuse = true;
+  constexpr float dt = 0.01f;
+  Finger(kCentre, TouchPhase::Began, dt);
+  EXPECT_EQ(BeamsOut(), 0);  // refused at once
+  for (int i = 0; i < 100; ++i) Finger(kCentre, TouchPhase::Stationary, dt);
+  ASSERT_GE(planet->strikes.size(), 4u);
+  for (size_t i = 1; i < planet->strikes.size(); ++i) {
+    const double gap = planet->strikes[i].time - planet->strikes[i - 1].time;
+    EXPECT_GE(gap, cooldown - 1e-4);
+    EXPECT_LE(gap, cooldown + 3 * dt);
+  }
+  EXPECT_EQ(PoolManager::Instance().FreeCount("JiGuang"), 1);  // one object, handed out again and again
+  Finger(kCentre, TouchPhase::Ended, dt);
+  const size_t strikes = planet->strikes.size();
+  Run(1.0f);
+  EXPECT_EQ(planet->strikes.size(), strikes);
 }
 
 }  // namespace
