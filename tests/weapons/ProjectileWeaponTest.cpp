@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "voxel/VoxelModifier.h"
+#include "voxel/VoxelVolume.h"
 #include "weapons/BattleFixture.h"
 #include "weapons/WeaponEntity_ChuanTouJiGuang.h"
 #include "weapons/WeaponEntity_Dragon.h"
@@ -276,6 +278,36 @@ TEST_F(ProjectileTest, AWeaponWithABeamRowNeverEntersTheMovementLoop) {
   EXPECT_FALSE(weapon->IsMove());
   EXPECT_EQ(weapon->transform->Position(), glm::vec3(0, 0, -15));
   EXPECT_TRUE(planet->strikes.empty());
+}
+
+}  // namespace
+}  // namespace crater_test
+
+namespace crater_test {
+namespace {
+
+TEST_F(BattleTest, StrikesLandOnVoxelPointsOnlyWithTheSingleVoxelShape) {
+  RecordingPlanet* planet = MakePlanet();
+  engine::GameObject* volumeObject = engine::GameObject::Create("Volume");
+  auto* volume = volumeObject->AddComponent<voxel::VoxelVolume>();
+  volume->chunkCounts = glm::ivec3(2);
+  volume->workerCount = 0;
+  auto* modifier = battle->gameObject->AddComponent<voxel::VoxelModifier>();
+  modifier->volume = volume;
+  battle->voxelModifier = modifier;
+  WriteWeapon("TNT", "WeaponEntity_TNT", {{"attackTriggerArray", {Ref("Trigger")}}}, {TriggerChild("Trigger")});
+  const glm::vec3 from{1.3f, 0.7f, -15.0f};
+  const glm::vec3 target{0.31f, 0.17f, -4.98f};
+  for (voxel::VoxelShape shape : {voxel::VoxelShape::Sphere, voxel::VoxelShape::SingleVoxel}) {
+    modifier->shape = shape;
+    Launch("TNT", 2, from, target, {0, 0, -1}, planet);
+    RunUntil([&] { return !PoolManager::Instance().InUseCount("TNT"); }, 3.0f);
+  }
+  ASSERT_EQ(planet->strikes.size(), 2u);
+  const glm::vec3 raw = planet->strikes[0].point;
+  const glm::vec3 snapped = modifier->GetVoxelPoint(raw, glm::normalize(raw), -0.5f);
+  EXPECT_GT(glm::length(snapped - raw), 1e-4f);
+  EXPECT_LT(glm::length(planet->strikes[1].point - snapped), 1e-4f);
 }
 
 }  // namespace
