@@ -10,6 +10,7 @@
 #include "util/AutoDeSpawn.h"
 #include "util/PoolItem.h"
 #include "util/UtilComponents.h"
+#include "weapons/WeaponComponents.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<AutoDeSpawn>("AutoDeSpawn").Field("time", &AutoDeSpawn::time);
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<TavoSdkUtil>("TavoSdkUtil");
   registry.Register<GameManager>("GameManager")
       .Field("cameraCtl", &GameManager::cameraCtl)
+      .Field("battleManager", &GameManager::battleManager)
       .Field("uiRoot", &GameManager::uiRoot)
       .Field("startImage", &GameManager::startImage)
       .Field("popupRoot", &GameManager::popupRoot)
@@ -26,6 +28,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterPlanetComponents(registry);
   RegisterCameraAndToolComponents(registry);
   RegisterUiFrameworkComponents(registry);
+  RegisterBattleComponents(registry);
   RegisterUiBehaviours([](std::string_view name, engine::BehaviourFactory factory) {
     engine::StateBehaviourRegistry::Instance().Register(std::string(name), std::move(factory));
   });
