@@ -5,6 +5,7 @@
 #include "engine/anim/StateBehaviourRegistry.h"
 #include "game/GameManager.h"
 #include "game/PlanetComponents.h"
+#include "screens/ScreenComponents.h"
 #include "sdk/TavoSdkUtil.h"
 #include "ui/UiFrameworkComponents.h"
 #include "util/AutoDeSpawn.h"
@@ -28,6 +29,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterPlanetComponents(registry);
   RegisterCameraAndToolComponents(registry);
   RegisterUiFrameworkComponents(registry);
+  RegisterScreenComponents(registry);
   RegisterBattleComponents(registry);
   RegisterUiBehaviours([](std::string_view name, engine::BehaviourFactory factory) {
     engine::StateBehaviourRegistry::Instance().Register(std::string(name), std::move(factory));

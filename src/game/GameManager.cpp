@@ -7,7 +7,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
+#include "screens/UIMainView.h"
 #include "tables/data/DataModuleManger.h"
+#include "ui/UIManager.h"
 #include "util/ClickSound.h"
 #include "util/UiProjection.h"
 
@@ -33,6 +35,8 @@ void GameManager::Start() {
   playerData->InitWeaponData();
   playerData->InitHeavenlyBodyData();
   if (battleManager) battleManager->Init();
+  UIManager::getInstance().SetRoot(uiRoot.Get(), popupRoot.Get());
+  UIManager::getInstance().DoOpen<UIMainView>();
 }
 
 void GameManager::RestorePlayerData() {

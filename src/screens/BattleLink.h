@@ -1,6 +1,6 @@
 // What the screens ask of the battle controller and its planet: the weapon selection, the current
 // planet, a planet change and a reset. Behind one interface so the screens can run without a
-// voxel planet; a test installs its own link.
+// voxel planet: the game's link forwards to the battle controller, a test installs its own.
 #pragma once
 
 #include <functional>
@@ -27,11 +27,12 @@ class BattleLink {
   // loadComplete never run, when there is no planet.
   virtual bool ResetHeavenlyBody(Callback loadComplete, bool isLog) = 0;
 
-  // The installed link, or none.
-  static BattleLink* Current() { return current; }
-  // Installs `link` (none removes it); the caller keeps it alive while installed.
-  static void Install(BattleLink* link) { current = link; }
+  // The installed link, or else the game's.
+  static BattleLink* Current();
+  // Installs `link` in place of the game's (none puts the game's back); the caller keeps it alive
+  // while installed.
+  static void Install(BattleLink* link) { installed = link; }
 
  private:
-  static inline BattleLink* current = nullptr;
+  static inline BattleLink* installed = nullptr;
 };

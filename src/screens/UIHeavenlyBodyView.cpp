@@ -20,8 +20,7 @@ void CloseLoadingView() { UIManager::getInstance().DoClose<UILoadingView>(); }
 // Runs under the full cover: the selection goes away and the planet switches behind it.
 void SwitchHeavenlyBody(int id) {
   UIManager::getInstance().DoClose<UIHeavenlyBodyView>();
-  BattleLink* battle = BattleLink::Current();
-  if (battle && battle->ChangeHeavenlyBody(id, CloseLoadingView)) return;
+  if (BattleLink::Current()->ChangeHeavenlyBody(id, CloseLoadingView)) return;
   // Nothing will report a finished surface, so the cover must not wait for one.
   engine::Log::Error("UIHeavenlyBodyView: planet " + std::to_string(id) + " could not be loaded");
   CloseLoadingView();
@@ -36,18 +35,14 @@ void UIHeavenlyBodyView::InitView() {
   _multiplexList->ActionOnSelectChange.Add([this](int index) { OnSelectChange(index); });
 }
 
-int UIHeavenlyBodyView::CurrentHeavenlyBodyId() {
-  const BattleLink* battle = BattleLink::Current();
-  return battle ? RowId(battle->CurrentHeavenlyBody()) : 0;
-}
+int UIHeavenlyBodyView::CurrentHeavenlyBodyId() { return RowId(BattleLink::Current()->CurrentHeavenlyBody()); }
 
 void UIHeavenlyBodyView::OnOpen() {
   UIView<UIHeavenlyBodyView>::OnOpen();
   PlayerData* progress = ScreenProgress();
   _multiplexList->OnRefreshList(progress ? progress->GetAllHeavenlyBodyData()
                                          : std::vector<std::shared_ptr<HeavenlyBodyData>>{});
-  const BattleLink* battle = BattleLink::Current();
-  const bool hasPlanet = battle && battle->CurrentHeavenlyBody();
+  const bool hasPlanet = BattleLink::Current()->CurrentHeavenlyBody() != nullptr;
   const auto& shown = _multiplexList->ListData;
   // Otherwise the list keeps the selection of its last use, which is the planet switched to.
   if (!hasPlanet || (!shown.empty() && RowId(shown[0]) == CurrentHeavenlyBodyId())) _multiplexList->OnSelect(0);

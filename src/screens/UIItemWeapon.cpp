@@ -34,8 +34,7 @@ void UIItemWeapon::OnRefresh() {
   const std::shared_ptr<WeaponData>& data = ItemData();
   if (!data || !data->WeaponDataTemp()) return;
   const auto& row = *data->WeaponDataTemp()->DataTemp();
-  const BattleLink* battle = BattleLink::Current();
-  const bool selected = battle && battle->SelectWeaponId() == row.ID;
+  const bool selected = BattleLink::Current()->SelectWeaponId() == row.ID;
   if (lblLevel) lblLevel->text = "Lv." + std::to_string(data->Level());
   if (lblName) {
     lblName->text = row.Name;

@@ -131,11 +131,7 @@ void UIMainView::RefreshWeapons() {
 }
 
 void UIMainView::OnSelectWeapon(int id) {
-  if (BattleLink* battle = BattleLink::Current()) {
-    battle->SelectWeapon(id);
-  } else {
-    engine::Log::Warning("UIMainView: no battle controller to select weapon " + std::to_string(id) + " in");
-  }
+  BattleLink::Current()->SelectWeapon(id);
   for (int k = 0; k < _multiplexWeaponList->DataTotal(); ++k) _multiplexWeaponList->GetItem(k)->DoRefresh();
 }
 

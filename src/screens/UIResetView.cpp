@@ -14,8 +14,7 @@ void CloseLoadingView() { UIManager::getInstance().DoClose<UILoadingView>(); }
 
 // Runs under the full cover.
 void ResetHeavenlyBody() {
-  BattleLink* battle = BattleLink::Current();
-  if (battle && battle->ResetHeavenlyBody(CloseLoadingView, true)) return;
+  if (BattleLink::Current()->ResetHeavenlyBody(CloseLoadingView, true)) return;
   // Nothing will report a finished surface, so the cover must not wait for one.
   engine::Log::Error("UIResetView: there is no planet to reset");
   CloseLoadingView();

@@ -1,7 +1,7 @@
-// Screen tests: the shipped templates, sprites and tables, the UI root template as the view and
-// popup roots, a game manager holding the player's progress, a host activity that records the
-// analytics events and advert requests, and a battle link that stands in for the battle
-// controller and its planet (a planet load completes when the test says so).
+// Screen tests: the shipped templates, sprites and tables, a game manager holding the player's
+// progress and the view and popup roots, a host activity that records the analytics events and
+// advert requests, and a battle link that stands in for the battle controller and its planet (a
+// planet load completes when the test says so).
 #pragma once
 
 #include <functional>
@@ -17,9 +17,9 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Instantiate.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -102,16 +102,19 @@ class ScreenTest : public engine::UiTest {
     DataModuleManger::ResetInstance();
   }
 
-  // Starts the game's side with this stored progress (none: fresh): the game manager restores it
-  // on its first frame; the UI root comes from its template.
-  void StartGame(const std::string& storedProgress = {}) {
+  // Starts the game's side with this stored progress (none: fresh): the game manager, holding
+  // view and popup roots laid out like the main scene's (and the battle controller, if given),
+  // restores it on its first frame and opens the main view.
+  void StartGame(const std::string& storedProgress = {}, BattleManager* battleManager = nullptr) {
     if (!storedProgress.empty()) engine::PlayerPrefs::SetString("PlayerData", storedProgress);
-    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    engine::GameObject* ui = engine::Instantiate(engine::Resources::Load<engine::Template>("Prefab/UI/UIRoot"));
-    ASSERT_NE(ui, nullptr);
-    uiRoot = static_cast<engine::RectTransform*>(ui->transform->Find("UIRoot"));
-    popupRoot = static_cast<engine::RectTransform*>(ui->transform->Find("PopupRoot"));
-    UIManager::getInstance().SetRoot(uiRoot, popupRoot);
+    engine::Canvas* canvas = MakeCanvas("Canvas");
+    uiRoot = Stretch(MakeRect("UIRoot", canvas->transform, {0, 0}, {0, 0}));
+    popupRoot = Stretch(MakeRect("PopupRoot", canvas->transform, {0, 0}, {0, 0}));
+    MakeRect("TipPoint", popupRoot, {0, 260}, {10, 10});
+    auto* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    manager->uiRoot = uiRoot;
+    manager->popupRoot = popupRoot;
+    manager->battleManager = battleManager;
     Step();
     ASSERT_NE(Progress(), nullptr);
     battle.current = Progress()->GetHeavenlyBodyData(1);

@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/resources/SceneManager.h"
+#include "game/GameComponents.h"
 #include "screens/ScreenFixture.h"
 #include "screens/UIHeavenlyBodyView.h"
 #include "screens/UILevelUpView.h"
@@ -87,6 +89,22 @@ TEST_F(ScreenTemplatesTest, PopupBoxesShowTheirTextsAndRunTheirButtons) {
   Run(0.5f);
   EXPECT_FALSE(box->gameObject->ActiveSelf());
   EXPECT_EQ(yes, 0);
+}
+
+TEST_F(ScreenTemplatesTest, TheShippedSceneOpensTheMainViewUnderItsViewRoot) {
+  RegisterGameComponents(engine::ComponentRegistry::Instance());
+  engine::LogCapture log;
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Scene/Main"));
+  Step();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+  auto* view = UIManager::getInstance().GetView<UIMainView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->IsOpen());
+  EXPECT_EQ(view->transform->Parent(), UIManager::getInstance().UIRoot());
+  EXPECT_EQ(UIManager::getInstance().UIRoot()->gameObject->name, "UIRoot");
+  EXPECT_EQ(view->WeaponGroups()->DataTotal(), 4);
+  PopupBoxManager::ShowTip("已暂停...");
+  EXPECT_NE(PopupBoxManager::getInstance().TipPoint(), nullptr);
 }
 
 // The canvas is 1080 units tall at every screen size and as wide as the screen's aspect.

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""Synthesises the UI sounds (16-bit mono WAV, 44.1 kHz) under assets/Sound/.
+"""Synthesises the UI sounds (16-bit mono WAV, 44.1 kHz) under assets/Sound/; the weapon sounds
+come from their own generator, which leaves an existing "Click" alone.
 
 "Click" is the sound every button plays before its handler: a short, bright tick (a decaying
 sine pair with a noise transient), quiet enough to repeat fast. The noise has a fixed seed, so
 the output is the same on every run.
-Usage: tools/make_sounds.py [output_dir]   (Debian python3 with python3-numpy; wave is standard)
+Usage: tools/make_ui_sounds.py [output_dir]   (Debian python3 with python3-numpy; wave is standard)
 """
 import sys
 import wave
@@ -40,7 +41,7 @@ def main():
     out_dir = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "assets" / "Sound"
     out_dir.mkdir(parents=True, exist_ok=True)
     write_wav(out_dir / "Click.wav", click())
-    print(f"make_sounds: wrote Click.wav to {out_dir}")
+    print(f"make_ui_sounds: wrote Click.wav to {out_dir}")
 
 
 if __name__ == "__main__":
