@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes the UI templates (JSON) under assets/Prefab/UI/: the UI root with its popup root and
-"TipPoint", every view under View/ and every list item under Item/.
+"""Writes the UI templates (JSON) under assets/Prefab/UI/: every view (the screens, the popup
+boxes and the tip) under View/ and every list item under Item/. The view and popup roots, with
+the popup root's "TipPoint", belong to the main scene.
 
 The layout is made for a 1920x1080 reference canvas that matches the screen's height, so the
 canvas is always 1080 units tall and 1440 (4:3) to 2400 (20:9) units wide: everything is anchored
@@ -117,18 +118,6 @@ def menu_view(name, size, title, body, **fields):
     """A dimmed full-screen view with a centred panel: title, close button and body."""
     return dimmed_view(name, [open_tween(panel_frame(size, title) + [close_button(size)] + body, size)],
                        _IgnoreTimeScale=True, **fields)
-
-
-# ---------------------------------------------------------------- the UI root
-
-def ui_root():
-    def canvas(name, order, children):
-        return node(name, {}, [component("Canvas", sortingOrder=order),
-                               component("CanvasScaler", referenceResolution=[1920, 1080], matchWidthOrHeight=1)],
-                    children)
-    root = canvas("UIRoot", 0, [])
-    popup = canvas("PopupRoot", 10, [node("TipPoint", at(0, 300, 10, 10))])
-    return {"name": "UI", "children": [root, popup]}
 
 
 # ---------------------------------------------------------------- main view
@@ -333,7 +322,6 @@ def tip():
 
 def templates():
     return {
-        "UIRoot": ui_root(),
         "View/UIMainView": main_view(),
         "View/UIHeavenlyBodyView": heavenly_body_view(),
         "View/UILevelUpView": level_up_view(),
