@@ -8,6 +8,7 @@
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
 #include "tables/data/DataModuleManger.h"
+#include "ui/UIManager.h"
 #include "util/ClickSound.h"
 #include "util/UiProjection.h"
 
@@ -33,6 +34,7 @@ void GameManager::Start() {
   playerData->InitWeaponData();
   playerData->InitHeavenlyBodyData();
   if (battleManager) battleManager->Init();
+  UIManager::getInstance().SetRoot(uiRoot.Get(), popupRoot.Get());
 }
 
 void GameManager::RestorePlayerData() {
