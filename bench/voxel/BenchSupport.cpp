@@ -1,0 +1,85 @@
+#include "voxel/BenchSupport.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <random>
+
+namespace bench {
+
+voxel::SphereEdit Strike(const glm::vec3& centre, float radius) {
+  voxel::SphereEdit edit;
+  edit.centre = centre;
+  edit.radius = radius;
+  edit.depth = 7;
+  edit.value = 2.0f;
+  edit.mode = voxel::ModifyMode::Empty;
+  edit.dimension = 0;
+  return edit;
+}
+
+std::vector<glm::vec3> SurfacePoints(const voxel::PlanetVolume& planet, int count,
+                                     std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<float> normal;
+  std::vector<glm::vec3> points;
+  while (static_cast<int>(points.size()) < count) {
+    const glm::vec3 d = glm::normalize(glm::vec3(normal(random), normal(random), normal(random)));
+    voxel::SurfaceHit hit;
+    if (planet.Raycast(d * 20.0f, -d, 1000.0f, hit)) points.push_back(hit.point);
+  }
+  return points;
+}
+
+const CarvedPlanet& GetCarvedPlanet() {
+  static const CarvedPlanet carved = [] {
+    CarvedPlanet c;
+    c.planet = std::make_unique<voxel::PlanetVolume>();
+    c.planet->Regenerate();
+    c.planet->Finish();
+    const std::vector<glm::vec3> targets = SurfacePoints(*c.planet, 30, 11);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const float radius = i % 15 == 0 ? 3.0f : (i % 4 == 0 ? 1.0f : 0.3f);
+      c.planet->ModifySphere(Strike(targets[i], radius));
+    }
+    c.planet->Finish();
+    for (int i = 0; i < c.planet->ChunkCount(); ++i) {
+      if (c.planet->Surface(i).Empty()) continue;
+      c.surfaceChunks.emplace_back();
+      c.planet->Samples().CopyPadded(c.planet->Grid().ChunkCoord(i), c.surfaceChunks.back());
+    }
+    c.triangles = c.planet->TriangleCount();
+    return c;
+  }();
+  return carved;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(std::ceil(fraction * values.size())) - 1;
+  return values[std::min(index, values.size() - 1)];
+}
+
+double Minimum(const std::vector<double>& values) {
+  return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+void Summary::Add(const std::string& name, const std::string& unit, double ours,
+                  std::optional<double> peer) {
+  state.counters[name + ":ours"] = ours;
+  if (peer) state.counters[name + ":peer"] = *peer;
+  label += (label.empty() ? "" : ";") + name + "=" + unit;
+}
+
+Summary::~Summary() { state.SetLabel(label); }
+
+std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+}  // namespace bench

@@ -1,0 +1,43 @@
+// A full regeneration (generate and mesh a new planet) and a reset after 100 strikes, each until
+// the load-complete notification. Run under taskset -c 0,1.
+#include "voxel/BenchSupport.h"
+
+namespace bench {
+namespace {
+
+void RegenerateTwoThreads(benchmark::State& state) {
+  voxel::PlanetVolume planet;
+  std::vector<double> full, reset;
+  std::uint64_t seed = 1;
+  for (auto _ : state) {
+    voxel::WorldSettings world = planet.GetWorldSettings();
+    world.seed = ++seed;
+    planet.SetWorldSettings(world);
+    int loads = 0;
+    planet.SetLoadCompleteCallback([&loads] { ++loads; });
+    Clock::time_point start = Clock::now();
+    planet.Regenerate();
+    planet.Finish();
+    full.push_back(MillisecondsSince(start));
+    const std::vector<glm::vec3> points =
+        SurfacePoints(planet, 100, static_cast<std::uint32_t>(seed));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      planet.ModifySphere(Strike(points[i], i % 3 == 0 ? 1.0f : 0.3f));
+      if (i % 10 == 9) planet.Finish();
+    }
+    planet.Finish();
+    start = Clock::now();
+    planet.Regenerate();
+    planet.Finish();
+    reset.push_back(MillisecondsSince(start));
+    if (loads != 2) state.SkipWithError("load-complete did not fire once per regeneration");
+  }
+  Summary summary(state);
+  summary.Add("regenerate_full_ms", "ms", Percentile(full, 0.5));
+  summary.Add("reset_after_100_strikes_ms", "ms", Percentile(reset, 0.5));
+  summary.Add("planet_triangles_intact", "triangles", static_cast<double>(planet.TriangleCount()));
+}
+BENCHMARK(RegenerateTwoThreads)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench

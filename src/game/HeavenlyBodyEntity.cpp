@@ -1,0 +1,201 @@
+#include "game/HeavenlyBodyEntity.h"
+
+#include <string>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Resources.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "sdk/SdkManager.h"
+#include "tables/data/DataModuleManger.h"
+#include "tables/data/HeavenlyBodyDataModule.h"
+#include "util/PoolManager.h"
+#include "voxel/SphereEdit.h"
+#include "weapons/WeaponEntity.h"
+
+namespace {
+
+constexpr int kSecondsPerMinute = 60;
+constexpr int kSecondsMilestoneStep = 10;
+// Every strike edits single voxels (depth 7) of the volume's one channel; the value is the
+// distance, in voxel sizes, for the modes that use one.
+constexpr int kStrikeDepth = 7;
+constexpr float kStrikeValue = 2.0f;
+constexpr int kStrikeDimension = 0;
+
+}  // namespace
+
+const LocalModels::Bean::HeavenlyBody_Item* HeavenlyBodyEntity::Row() const {
+  if (!heavenlyBodyData || !heavenlyBodyData->HeavenlyBodyDataTemp()) return nullptr;
+  return heavenlyBodyData->HeavenlyBodyDataTemp()->DataTemp().get();
+}
+
+void HeavenlyBodyEntity::InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callback loadComplete) {
+  heavenlyBodyData = std::move(data);
+  engine::Ref<HeavenlyBodyEntity> self(this);
+  Callback completion = [self, loadComplete = std::move(loadComplete)] {
+    if (loadComplete) loadComplete();
+    if (HeavenlyBodyEntity* entity = self.Get()) entity->StartStayTimer();
+  };
+  firstLoadTask = YieldTask::CoroutineManager::CreateCoroutine(DelayedFirstLoad(self, std::move(completion)), true);
+}
+
+engine::Sequence HeavenlyBodyEntity::DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion) {
+  co_await GameConfig::WaitForSeconds_One;
+  if (HeavenlyBodyEntity* entity = self.Get()) entity->OnReset(std::move(completion), false);
+}
+
+void HeavenlyBodyEntity::OnReset(Callback callback, bool isLog) {
+  voxel::VoxelVolume* volume = voxelGenerator.Get();
+  voxel::VoxelWorldGenerator* generator = _worldGenerator.Get();
+  if (volume && generator) {
+    volume->SetLoadCompleteCallback([callback = std::move(callback)] {
+      if (callback) callback();
+    });
+    generator->ReInitAndApply();
+  } else {
+    engine::Log::Error("HeavenlyBodyEntity: the planet has no voxel volume or world generator to reset");
+    CompleteLater(std::move(callback));
+  }
+  if (!isLog) return;
+  if (const auto* row = Row()) {
+    SdkManager::LogEvent("Planet_Reset_Id_" + std::to_string(row->ID));
+  }
+}
+
+void HeavenlyBodyEntity::ChangeMaterial(int id, Callback loadComplete) {
+  const auto module = DataModuleManger::GetDataModule<HeavenlyBodyDataModule>();
+  const auto item = module ? module->GetData(id) : nullptr;
+  if (!item || !item->DataTemp()) {
+    engine::Log::Error("HeavenlyBodyEntity: there is no planet " + std::to_string(id) + " to change to");
+    CompleteLater(std::move(loadComplete));
+    return;
+  }
+  const std::string path = std::string(GameConfig::MaterialPath) + item->DataTemp()->PrefabName;
+  const auto material = engine::Resources::Load<engine::Material>(path);
+  if (!material) {
+    engine::Log::Error("HeavenlyBodyEntity: planet " + std::to_string(id) + " has no material at \"" + path +
+                       "\"; the planet stays as it is");
+    CompleteLater(std::move(loadComplete));
+    return;
+  }
+  ::PlayerData* player = GameManager::Instance ? GameManager::Instance->PlayerData() : nullptr;
+  std::shared_ptr<::HeavenlyBodyData> record = player ? player->GetHeavenlyBodyData(id) : nullptr;
+  if (!record) {
+    engine::Log::Error("HeavenlyBodyEntity: the player has no record of planet " + std::to_string(id));
+    CompleteLater(std::move(loadComplete));
+    return;
+  }
+  if (voxel::VoxelSurfaceBuilder* builder = _gpuV2.Get()) {
+    builder->SetSurfaceMaterial(material);
+  } else {
+    engine::Log::Error("HeavenlyBodyEntity: the planet has no surface builder for its material");
+  }
+  heavenlyBodyData = std::move(record);
+  OnReset(std::move(loadComplete), false);
+  SdkManager::LogEvent("Select_Planet_Id_" + std::to_string(item->DataTemp()->ID));
+  RestartStay();
+}
+
+void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound,
+                               const glm::vec3& hitNormal, std::string_view boomEffectName, float attackMultiple) {
+  if (GameManager::Instance) GameManager::Instance->PlaySound(boomSound);
+  const auto* planet = Row();
+  const ::WeaponData* record = weapon ? weapon->WeaponData().get() : nullptr;
+  // A weapon already released (or never initialised) has no record and cannot strike.
+  if (!planet || !record || !record->WeaponDataTemp() || !record->WeaponLevelUpDataTemp()) return;
+  const float radius = record->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius * attackMultiple;
+  if (planet->Defensive > radius) {
+    weapon->OnRelease();
+    ShowEffect("Defensive", hitPoint, hitNormal);
+    return;
+  }
+  if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
+  Carve(hitPoint, radius);
+  SdkManager::LogEvent("Destroy_Planet_Id_" + std::to_string(planet->ID),
+                       std::to_string(record->WeaponDataTemp()->DataTemp()->ID));
+}
+
+void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {
+  voxel::VoxelVolume* volume = voxelGenerator.Get();
+  if (!volume) {
+    engine::Log::Error("HeavenlyBodyEntity: the planet has no voxel volume to strike");
+    return;
+  }
+  voxel::SphereEdit edit;
+  edit.centre = centre;
+  edit.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  edit.radius = radius;
+  edit.depth = kStrikeDepth;
+  edit.value = kStrikeValue;
+  edit.mode = VoxelModifyMode;
+  edit.dimension = kStrikeDimension;
+  volume->Volume().ModifySphere(edit);
+}
+
+void HeavenlyBodyEntity::ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up) {
+  engine::Transform* effect = PoolManager::Instance().Spawn<engine::Transform>(name, GameConfig::EffectPath, at);
+  if (!effect) return;
+  effect->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  effect->SetUp(up);
+}
+
+void HeavenlyBodyEntity::StartStayTimer() {
+  if (stayTask && stayTask->IsRuning()) return;
+  stayTask = YieldTask::CoroutineManager::CreateCoroutine(StayTimer(this), true);
+}
+
+engine::Sequence HeavenlyBodyEntity::StayTimer(engine::Ref<HeavenlyBodyEntity> self) {
+  while (self) {
+    co_await self->_seconds;
+    if (HeavenlyBodyEntity* entity = self.Get()) entity->CountStaySecond();
+  }
+}
+
+void HeavenlyBodyEntity::CountStaySecond() {
+  ++_lengthOfStay;
+  const bool inSeconds = _lengthOfStay < kSecondsPerMinute;
+  std::map<int, bool>& reported = inSeconds ? _dicSecondTimeLog : _dicMinTimeLog;
+  const int step = inSeconds ? kSecondsMilestoneStep : kSecondsPerMinute;
+  const int count = inSeconds ? GameConfig::TotalSeconds - 1 : GameConfig::TotalMin;
+  for (int k = 1; k <= count && step * k <= _lengthOfStay; ++k) {
+    bool& done = reported[step * k];
+    if (done) continue;
+    done = true;
+    if (const auto* row = Row()) {
+      SdkManager::LogEvent("Planet_LengthOfStay_Id_" + std::to_string(row->ID), std::to_string(step * k));
+    }
+    return;
+  }
+}
+
+void HeavenlyBodyEntity::RestartStay() {
+  _lengthOfStay = 0;
+  _dicSecondTimeLog.clear();
+  _dicMinTimeLog.clear();
+}
+
+void HeavenlyBodyEntity::CompleteLater(Callback callback) {
+  YieldTask::CoroutineManager::CreateCoroutine(Deferred(std::move(callback)), true);
+}
+
+engine::Sequence HeavenlyBodyEntity::Deferred(Callback callback) {
+  if (callback) callback();
+  co_return;
+}
+
+void HeavenlyBodyEntity::Release() {
+  heavenlyBodyData.reset();
+  engine::Destroy(gameObject);
+}
+
+void HeavenlyBodyEntity::OnDestroy() {
+  YieldTask::CoroutineManager::StopCoroutine(firstLoadTask);
+  YieldTask::CoroutineManager::StopCoroutine(stayTask);
+}

@@ -1,0 +1,78 @@
+// The planet in the middle of the scene: it wraps the voxel volume, checks every weapon strike
+// against the planet's defence, carves the strikes that get through, regenerates the intact
+// planet on reset or planet change, and reports how long the player stays on a planet.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/tasks/Sequence.h"
+#include "engine/tasks/WaitForSeconds.h"
+#include "game/HeavenlyBodyData.h"
+#include "util/CoroutineManager.h"
+#include "voxel/ModifyMode.h"
+#include "voxel/VoxelSurfaceBuilder.h"
+#include "voxel/VoxelVolume.h"
+#include "voxel/VoxelWorldGenerator.h"
+
+class WeaponEntity;
+
+class HeavenlyBodyEntity : public engine::Component {
+ public:
+  using Callback = std::function<void()>;
+
+  // Editor references (default none) and the mode of every strike (default Empty).
+  engine::Ref<voxel::VoxelVolume> voxelGenerator;
+  engine::Ref<voxel::VoxelWorldGenerator> _worldGenerator;
+  engine::Ref<voxel::VoxelSurfaceBuilder> _gpuV2;
+  voxel::ModifyMode VoxelModifyMode = voxel::ModifyMode::Empty;
+
+  // The current planet's record; none before InitCmp and after Release.
+  const std::shared_ptr<::HeavenlyBodyData>& HeavenlyBodyData() const { return heavenlyBodyData; }
+  // Seconds counted on the current planet.
+  int LengthOfStay() const { return _lengthOfStay; }
+
+  // First initialisation: one second of game time later the intact planet is generated; when its
+  // surface is complete, loadComplete runs and the stay timer starts.
+  void InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callback loadComplete);
+  // Switches to planet `id`: its material, its record, the intact planet, a fresh stay count.
+  // An unknown planet or a missing material changes nothing; loadComplete still runs, a frame
+  // later, so a loading cover waiting for it closes.
+  void ChangeMaterial(int id, Callback loadComplete);
+  // Regenerates the intact planet; callback runs once its surface is complete.
+  void OnReset(Callback callback, bool isLog);
+  // One weapon strike at hitPoint with the weapon's radius times attackMultiple.
+  void OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound, const glm::vec3& hitNormal,
+             std::string_view boomEffectName, float attackMultiple);
+  // Drops the record and destroys the planet object.
+  void Release();
+
+  void OnDestroy() override;
+
+ private:
+  static engine::Sequence DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion);
+  static engine::Sequence StayTimer(engine::Ref<HeavenlyBodyEntity> self);
+  static engine::Sequence Deferred(Callback callback);
+  static void CompleteLater(Callback callback);
+
+  const LocalModels::Bean::HeavenlyBody_Item* Row() const;
+  void StartStayTimer();
+  void CountStaySecond();
+  void RestartStay();
+  void Carve(const glm::vec3& centre, float radius);
+  static void ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up);
+
+  std::shared_ptr<::HeavenlyBodyData> heavenlyBodyData;
+  int _lengthOfStay = 0;
+  std::map<int, bool> _dicSecondTimeLog;
+  std::map<int, bool> _dicMinTimeLog;
+  engine::WaitForSeconds _seconds{1.0f};
+  YieldTask::CoroutineManager::Task firstLoadTask;
+  YieldTask::CoroutineManager::Task stayTask;
+};

@@ -1,0 +1,60 @@
+#include "voxel/ChunkSamples.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace voxel {
+
+ChunkSamples::ChunkSamples(const ChunkSamples& other)
+    : uniformValue(other.uniformValue), denseSigns(other.denseSigns) {
+  if (other.dense) {
+    dense = std::make_unique_for_overwrite<Sample[]>(kCount);
+    std::memcpy(dense.get(), other.dense.get(), kCount);
+  }
+}
+
+ChunkSamples& ChunkSamples::operator=(const ChunkSamples& other) {
+  if (this != &other) *this = ChunkSamples(other);
+  return *this;
+}
+
+Sample* ChunkSamples::MutableData() {
+  denseSigns = Signs::Mixed;
+  if (!dense) {
+    dense = std::make_unique_for_overwrite<Sample[]>(kCount);
+    std::memset(dense.get(), static_cast<unsigned char>(uniformValue), kCount);
+  }
+  return dense.get();
+}
+
+// Stops as soon as the chunk is known to hold differing samples of both signs, which is where
+// most edited chunks end up after a few samples.
+bool ChunkSamples::Compact() {
+  if (!dense) return false;
+  const Sample first = dense[0];
+  bool equal = true, solid = false, empty = false;
+  for (int i = 0; i < kCount && (equal || !(solid && empty)); ++i) {
+    equal &= dense[i] == first;
+    solid |= IsSolid(dense[i]);
+    empty |= !IsSolid(dense[i]);
+  }
+  if (equal) {
+    uniformValue = first;
+    dense.reset();
+    return true;
+  }
+  denseSigns = solid && empty ? Signs::Mixed : (solid ? Signs::AllSolid : Signs::AllEmpty);
+  return false;
+}
+
+bool ChunkSamples::operator==(const ChunkSamples& other) const {
+  if (!dense && !other.dense) return uniformValue == other.uniformValue;
+  for (int i = 0; i < kCount; ++i) {
+    const Sample a = dense ? dense[i] : uniformValue;
+    const Sample b = other.dense ? other.dense[i] : other.uniformValue;
+    if (a != b) return false;
+  }
+  return true;
+}
+
+}  // namespace voxel

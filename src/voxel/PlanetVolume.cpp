@@ -1,0 +1,200 @@
+#include "voxel/PlanetVolume.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "voxel/VolumeEditor.h"
+
+namespace voxel {
+
+PlanetVolume::PlanetVolume(const PlanetVolumeSettings& settings, const WorldSettings& world)
+    : grid(settings.chunkCounts, settings.voxelSize),
+      worldSettings(world),
+      volume(grid),
+      surfaces(grid.ChunkCount()),
+      colliders(grid),
+      pool(settings.workerCount),
+      builder(grid, pool) {}
+
+void PlanetVolume::Regenerate() {
+  ++epoch;
+  if (hasPristine && pristineSettings == worldSettings) {
+    pristineBuild.reset();
+    awaitingPristine = false;
+    for (const GridBox& box : volume.RestorePristine()) builder.MarkDirty(box);
+    loadTicket = ++changeCount;
+    return;
+  }
+  pristineBuild = PristineBuild::Start(grid, worldSettings, pool);
+  awaitingPristine = true;
+  loadTicket = 0;
+}
+
+void PlanetVolume::SetLoadCompleteCallback(std::function<void()> callback) {
+  loadComplete = std::move(callback);
+}
+
+EditTicket PlanetVolume::ModifySphere(const SphereEdit& edit) {
+  if (!VolumeEditor::Validate(edit)) return 0;
+  SphereEdit local = edit;
+  local.centre = glm::vec3(worldToLocal * glm::vec4(edit.centre, 1.0f));
+  local.radius = edit.radius / WorldScale();
+  const EditResult result = VolumeEditor::ApplySphere(volume, local);
+  if (result.samplesChanged == 0) return 0;
+  for (const GridBox& part : result.changedParts) builder.MarkDirty(part);
+  return ++changeCount;
+}
+
+void PlanetVolume::SetSurfaceMaterial(std::shared_ptr<void> next) {
+  pendingMaterial = std::move(next);
+  materialPending = true;
+}
+
+void PlanetVolume::Update() {
+  swapped.clear();
+  if (pool.WorkerCount() == 0) pool.RunQueued();
+  PollPristine();
+  const bool committed = !awaitingPristine && PollSurfaces();
+  if (!awaitingPristine && !builder.InFlight()) {
+    if (builder.HasDirty()) {
+      builder.Dispatch(volume, changeCount, epoch);
+    } else {
+      liveState = changeCount;
+    }
+  }
+  if (materialPending && (committed || !IsBusy())) {
+    material = std::move(pendingMaterial);
+    materialPending = false;
+  }
+  CheckLoadComplete();
+}
+
+void PlanetVolume::PollPristine() {
+  if (!pristineBuild || !pristineBuild->Finished()) return;
+  volume.InstallPristine(pristineBuild->TakeChunks());
+  pristineSettings = pristineBuild->Settings();
+  hasPristine = true;
+  pristineBuild.reset();
+  awaitingPristine = false;
+  builder.MarkAllDirty();
+  loadTicket = ++changeCount;
+}
+
+bool PlanetVolume::PollSurfaces() {
+  const std::shared_ptr<SurfaceRound> round = builder.TakeFinished();
+  if (!round) return false;
+  if (round->epoch != epoch) {
+    builder.Requeue(*round);
+    ++stats.roundsDropped;
+    return false;
+  }
+  Commit(*round);
+  return true;
+}
+
+void PlanetVolume::Commit(const SurfaceRound& round) {
+  for (const SurfaceJob& job : round.jobs) {
+    ChunkSurface& live = surfaces[job.chunk];
+    if (live.Empty() && !job.mesh) continue;
+    live.mesh = job.mesh;
+    live.collider = job.collider;
+    ++live.version;
+    colliders.Set(job.chunk, job.collider);
+    swapped.push_back(job.chunk);
+  }
+  if (!swapped.empty()) colliders.Rebuild();
+  liveState = std::max(liveState, round.state);
+  ++stats.roundsCommitted;
+}
+
+void PlanetVolume::CheckLoadComplete() {
+  if (loadTicket == 0 || liveState < loadTicket) return;
+  loadTicket = 0;
+  ++stats.loadCompletions;
+  if (loadComplete) {
+    const std::function<void()> callback = loadComplete;
+    callback();
+  }
+}
+
+void PlanetVolume::Finish() {
+  while (IsBusy()) {
+    pool.WaitIdle();
+    Update();
+  }
+}
+
+bool PlanetVolume::IsBusy() const {
+  return awaitingPristine || builder.InFlight() || builder.HasDirty() || loadTicket != 0;
+}
+
+void PlanetVolume::SetLocalToWorld(const glm::mat4& m) {
+  const float det = glm::determinant(glm::mat3(m));
+  if (!std::isfinite(det) || std::abs(det) < 1e-12f) {
+    engine::Log::Warning("voxel: planet placement ignored: the matrix is not invertible");
+    return;
+  }
+  localToWorld = m;
+  worldToLocal = glm::inverse(m);
+  placed = m != glm::mat4(1.0f);
+}
+
+float PlanetVolume::WorldScale() const {
+  return std::cbrt(std::abs(glm::determinant(glm::mat3(localToWorld))));
+}
+
+bool PlanetVolume::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                           SurfaceHit& hit) const {
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  const glm::vec3 unit = direction / length;
+  if (placed) {
+    const glm::vec3 localOrigin(worldToLocal * glm::vec4(origin, 1.0f));
+    const glm::vec3 localDirection = glm::mat3(worldToLocal) * unit;
+    if (!colliders.Raycast(localOrigin, localDirection, maxDistance, hit)) return false;
+    hit.normal = glm::normalize(glm::transpose(glm::mat3(worldToLocal)) * hit.normal);
+  } else if (!colliders.Raycast(origin, unit, maxDistance, hit)) {
+    return false;
+  }
+  hit.point = origin + hit.distance * unit;
+  return true;
+}
+
+bool PlanetVolume::OverlapSphere(const glm::vec3& centre, float radius) const {
+  const glm::vec3 local(worldToLocal * glm::vec4(centre, 1.0f));
+  return colliders.OverlapSphere(local, radius / WorldScale());
+}
+
+glm::vec3 PlanetVolume::VoxelPoint(const glm::vec3& point, const glm::vec3& normal, float offset,
+                                   int depth) const {
+  const glm::vec3 local(worldToLocal * glm::vec4(point, 1.0f));
+  const glm::vec3 localNormal = glm::transpose(glm::mat3(localToWorld)) * normal;
+  return glm::vec3(localToWorld *
+                   glm::vec4(grid.VoxelPoint(local, localNormal, offset, depth), 1.0f));
+}
+
+std::size_t PlanetVolume::TriangleCount() const {
+  std::size_t n = 0;
+  for (const ChunkSurface& s : surfaces) n += s.mesh ? s.mesh->TriangleCount() : 0;
+  return n;
+}
+
+std::size_t PlanetVolume::MemoryBytes() const {
+  std::size_t bytes = volume.Bytes();
+  for (const ChunkSurface& s : surfaces) {
+    if (s.mesh) bytes += s.mesh->Bytes() + s.collider->Bytes();
+  }
+  return bytes;
+}
+
+PlanetVolumeStats PlanetVolume::Stats() const {
+  PlanetVolumeStats s = stats;
+  s.jobsDispatched = builder.JobsDispatched();
+  return s;
+}
+
+}  // namespace voxel

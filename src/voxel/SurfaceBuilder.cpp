@@ -1,0 +1,117 @@
+#include "voxel/SurfaceBuilder.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/physics/TriangleBvh.h"
+#include "voxel/ChunkMesher.h"
+
+namespace voxel {
+namespace {
+
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Chunk c reads samples 32c - 1 .. 32c + 33 (cells, plus one more for normals).
+constexpr int kReadsBefore = PaddedChunk::kBefore;
+constexpr int kReadsAfter = PaddedChunk::kSize - PaddedChunk::kBefore - 1;
+
+void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
+  auto mesh = std::make_shared<ChunkMesh>();
+  ChunkMesher::Build(*job.input, grid, *mesh);
+  job.input.reset();
+  if (mesh->Empty()) return;
+  auto collider = std::make_shared<engine::TriangleBvh>();
+  collider->Build(mesh->positions, mesh->indices);
+  job.mesh = std::move(mesh);
+  job.collider = std::move(collider);
+}
+
+}  // namespace
+
+SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
+    : grid(g), pool(p), dirty(g.ChunkCount(), 0) {}
+
+void SurfaceBuilder::MarkDirty(const GridBox& samples) {
+  if (samples.Empty()) return;
+  const glm::ivec3 last = grid.ChunkCounts() - 1;
+  glm::ivec3 lo, hi;
+  for (int a = 0; a < 3; ++a) {
+    lo[a] = std::max(0, -FloorDiv(-(samples.min[a] - kReadsAfter), kChunkSize));
+    hi[a] = std::min(last[a], FloorDiv(samples.max[a] + kReadsBefore, kChunkSize));
+  }
+  for (int z = lo.z; z <= hi.z; ++z) {
+    for (int y = lo.y; y <= hi.y; ++y) {
+      for (int x = lo.x; x <= hi.x; ++x) MarkChunkDirty(grid.ChunkIndex({x, y, z}));
+    }
+  }
+}
+
+void SurfaceBuilder::MarkChunkDirty(int chunk) {
+  if (dirty[chunk]) return;
+  dirty[chunk] = 1;
+  dirtyList.push_back(chunk);
+}
+
+void SurfaceBuilder::MarkAllDirty() {
+  for (int i = 0; i < grid.ChunkCount(); ++i) MarkChunkDirty(i);
+}
+
+bool SurfaceBuilder::HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const {
+  bool solid = false, empty = false;
+  for (int z = -1; z <= 1; ++z) {
+    for (int y = -1; y <= 1; ++y) {
+      for (int x = -1; x <= 1; ++x) {
+        const glm::ivec3 n = chunk + glm::ivec3(x, y, z);
+        const ChunkSamples::Signs signs = grid.ContainsChunk(n)
+                                              ? volume.Chunk(grid.ChunkIndex(n)).SignSummary()
+                                              : ChunkSamples::Signs::AllEmpty;
+        if (signs == ChunkSamples::Signs::Mixed) return false;
+        solid |= signs == ChunkSamples::Signs::AllSolid;
+        empty |= signs == ChunkSamples::Signs::AllEmpty;
+      }
+    }
+  }
+  return !(solid && empty);
+}
+
+void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::uint64_t epoch) {
+  if (round || dirtyList.empty()) return;
+  auto next = std::make_shared<SurfaceRound>();
+  next->state = state;
+  next->epoch = epoch;
+  std::sort(dirtyList.begin(), dirtyList.end());
+  next->jobs.resize(dirtyList.size());
+  int work = 0;
+  for (std::size_t i = 0; i < dirtyList.size(); ++i) {
+    SurfaceJob& job = next->jobs[i];
+    job.chunk = dirtyList[i];
+    dirty[job.chunk] = 0;
+    const glm::ivec3 coord = grid.ChunkCoord(job.chunk);
+    if (HasNoSurface(volume, coord)) continue;
+    job.input = std::make_unique<PaddedChunk>();
+    volume.CopyPadded(coord, *job.input);
+    ++work;
+  }
+  dirtyList.clear();
+  next->remaining.store(work, std::memory_order_relaxed);
+  round = next;
+  for (std::size_t i = 0; i < next->jobs.size(); ++i) {
+    if (!next->jobs[i].input) continue;
+    ++jobsDispatched;
+    pool.Submit([next, i, grid = grid] {
+      RunJob(next->jobs[i], grid);
+      next->remaining.fetch_sub(1, std::memory_order_acq_rel);
+    });
+  }
+}
+
+std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {
+  if (!round || round->remaining.load(std::memory_order_acquire) != 0) return nullptr;
+  return std::exchange(round, nullptr);
+}
+
+void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
+  for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
+}
+
+}  // namespace voxel

@@ -1,0 +1,70 @@
+// Rebuilds the surfaces of changed chunks on a worker pool, one round at a time. A round takes
+// every chunk dirty at its start: the main thread copies each chunk's padded samples, a worker
+// builds mesh and collider from that copy alone, and the finished round is handed back whole
+// so that all its chunks go live in the same frame (neighbours never disagree at a border).
+// A chunk that changes again while a round runs is simply dirty for the next round.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "voxel/ChunkMesh.h"
+#include "voxel/GridBox.h"
+#include "voxel/PaddedChunk.h"
+#include "voxel/Volume.h"
+#include "voxel/WorkerPool.h"
+
+namespace engine {
+class TriangleBvh;
+}
+
+namespace voxel {
+
+struct SurfaceJob {
+  int chunk = 0;
+  std::unique_ptr<PaddedChunk> input;  // null when the chunk is known to hold no surface
+  std::shared_ptr<ChunkMesh> mesh;
+  std::shared_ptr<engine::TriangleBvh> collider;
+};
+
+struct SurfaceRound {
+  std::uint64_t state = 0;  // the volume's change count the snapshots show
+  std::uint64_t epoch = 0;  // a round from an older epoch is stale
+  std::vector<SurfaceJob> jobs;
+  std::atomic<int> remaining{0};
+};
+
+class SurfaceBuilder {
+ public:
+  SurfaceBuilder(const VoxelGrid& grid, WorkerPool& pool);
+
+  // Marks every chunk whose surface reads one of the samples.
+  void MarkDirty(const GridBox& samples);
+  void MarkChunkDirty(int chunk);
+  void MarkAllDirty();
+  bool HasDirty() const { return !dirtyList.empty(); }
+  bool InFlight() const { return round != nullptr; }
+
+  // Starts a round over the dirty chunks; only when none is in flight.
+  void Dispatch(const Volume& volume, std::uint64_t state, std::uint64_t epoch);
+  // The finished round, once; null while it runs.
+  std::shared_ptr<SurfaceRound> TakeFinished();
+  // Puts the chunks of a dropped round back into the dirty set.
+  void Requeue(const SurfaceRound& dropped);
+
+  std::uint64_t JobsDispatched() const { return jobsDispatched; }
+
+ private:
+  bool HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const;
+
+  VoxelGrid grid;
+  WorkerPool& pool;
+  std::vector<char> dirty;
+  std::vector<int> dirtyList;
+  std::shared_ptr<SurfaceRound> round;
+  std::uint64_t jobsDispatched = 0;
+};
+
+}  // namespace voxel

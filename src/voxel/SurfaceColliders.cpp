@@ -1,0 +1,226 @@
+#include "voxel/SurfaceColliders.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <numeric>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+namespace voxel {
+namespace {
+
+// Slab exits are stretched by a few ulps so rounding never lets a ray slip between two boxes
+// that share a face, edge or corner.
+constexpr float kRobustExit = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
+
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+std::uint32_t Spread(std::uint32_t v) {
+  std::uint32_t out = 0;
+  for (int bit = 0; bit < 10; ++bit) out |= ((v >> bit) & 1u) << (3 * bit);
+  return out;
+}
+
+// Entry distances of a ray into the four boxes of a node; bit i of the result is set when box
+// i is entered within [0, limit].
+template <typename Node>
+int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& origin, float limit,
+               std::array<float, 4>& enter) {
+#if defined(__SSE2__)
+  const __m128 ix = _mm_set1_ps(inverse.x), iy = _mm_set1_ps(inverse.y);
+  const __m128 iz = _mm_set1_ps(inverse.z);
+  const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
+  const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX.data()), ox), ix);
+  const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX.data()), ox), ix);
+  const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY.data()), oy), iy);
+  const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY.data()), oy), iy);
+  const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ.data()), oz), iz);
+  const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ.data()), oz), iz);
+  const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
+                                 _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
+  const __m128 robust = _mm_set1_ps(kRobustExit);
+  const __m128 far = _mm_min_ps(
+      _mm_mul_ps(_mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
+                 robust),
+      _mm_set1_ps(limit));
+  _mm_storeu_ps(enter.data(), near);
+  return _mm_movemask_ps(_mm_cmple_ps(near, far));
+#else
+  int hits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
+    const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
+    const glm::vec3 t0 = (lo - origin) * inverse, t1 = (hi - origin) * inverse;
+    const glm::vec3 n = glm::min(t0, t1), f = glm::max(t0, t1);
+    enter[i] = std::max(std::max(n.x, n.y), std::max(n.z, 0.0f));
+    const float exit = std::min(std::min(std::min(f.x, f.y), f.z) * kRobustExit, limit);
+    hits |= (enter[i] <= exit) << i;
+  }
+  return hits;
+#endif
+}
+
+}  // namespace
+
+SurfaceColliders::SurfaceColliders(const VoxelGrid& grid) : colliders(grid.ChunkCount()) {
+  mortonOrder.resize(grid.ChunkCount());
+  std::iota(mortonOrder.begin(), mortonOrder.end(), 0u);
+  const auto code = [&grid](std::uint32_t chunk) {
+    const glm::ivec3 c = grid.ChunkCoord(static_cast<int>(chunk));
+    return Spread(c.x) | (Spread(c.y) << 1) | (Spread(c.z) << 2);
+  };
+  std::sort(mortonOrder.begin(), mortonOrder.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return code(a) < code(b); });
+  for (std::uint32_t chunk : mortonOrder) mortonCode.push_back(code(chunk));
+}
+
+void SurfaceColliders::Set(int chunk, std::shared_ptr<const engine::TriangleBvh> collider) {
+  colliders[chunk] = collider && !collider->Empty() ? std::move(collider) : nullptr;
+}
+
+// Groups the live chunks four at a time by Morton prefix, level by level, like the chunk trees.
+void SurfaceColliders::Rebuild() {
+  nodes.clear();
+  std::vector<std::uint32_t> level, code;
+  std::vector<glm::vec3> lo, hi;
+  for (std::size_t i = 0; i < mortonOrder.size(); ++i) {
+    const engine::TriangleBvh* c = colliders[mortonOrder[i]].get();
+    if (!c) continue;
+    level.push_back(kLeafFlag | mortonOrder[i]);
+    code.push_back(mortonCode[i]);
+    lo.push_back(c->BoundsMin());
+    hi.push_back(c->BoundsMax());
+  }
+  empty = level.empty();
+  if (empty) return;
+  std::size_t size = level.size();
+  for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
+    const auto prefix = [&](std::size_t i) { return shift >= 32 ? 0u : code[i] >> shift; };
+    std::size_t next = 0;
+    for (std::size_t first = 0; first < size; ++next) {
+      std::size_t last = first + 1;
+      while (last < size && last - first < 4 && prefix(last) == prefix(first)) ++last;
+      if (last - first > 1) {
+        Node node{};
+        node.count = static_cast<std::uint32_t>(last - first);
+        glm::vec3 min = lo[first], max = hi[first];
+        for (std::size_t i = first; i < last; ++i) {
+          const std::size_t k = i - first;
+          node.child[k] = level[i];
+          node.minX[k] = lo[i].x;
+          node.minY[k] = lo[i].y;
+          node.minZ[k] = lo[i].z;
+          node.maxX[k] = hi[i].x;
+          node.maxY[k] = hi[i].y;
+          node.maxZ[k] = hi[i].z;
+          min = glm::min(min, lo[i]);
+          max = glm::max(max, hi[i]);
+        }
+        nodes.push_back(node);
+        level[first] = static_cast<std::uint32_t>(nodes.size() - 1);
+        lo[first] = min;
+        hi[first] = max;
+      }
+      level[next] = level[first];
+      lo[next] = lo[first];
+      hi[next] = hi[first];
+      code[next] = code[first];
+      first = last;
+    }
+    size = next;
+  }
+  root = level[0];
+}
+
+bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                               float maxDistance, SurfaceHit& hit) const {
+  if (empty || !Finite(origin) || !Finite(direction) || !(maxDistance >= 0.0f)) return false;
+  if (direction == glm::vec3(0.0f)) return false;
+  glm::vec3 inverse;
+  for (int a = 0; a < 3; ++a) {
+    const float d =
+        std::abs(direction[a]) < 1e-30f ? std::copysign(1e-30f, direction[a]) : direction[a];
+    inverse[a] = 1.0f / d;
+  }
+  float best = std::min(maxDistance, std::numeric_limits<float>::max());
+  engine::TriangleRayHit bestHit;
+  int bestChunk = -1;
+  const auto testChunk = [&](std::uint32_t chunk) {
+    engine::TriangleRayHit h;
+    if (colliders[chunk]->Raycast(origin, direction, best, h)) {
+      best = h.distance;
+      bestHit = h;
+      bestChunk = static_cast<int>(chunk);
+    }
+  };
+  struct Pending {
+    std::uint32_t child;
+    float enter;
+  };
+  std::array<Pending, kStackSize> stack;
+  int top = 0;
+  std::uint32_t current = root;
+  while (true) {
+    if (current & kLeafFlag) {
+      testChunk(current & ~kLeafFlag);
+    } else {
+      const Node& node = nodes[current];
+      std::array<float, 4> enter;
+      int hits = EnterBoxes(node, inverse, origin, best, enter) & ((1 << node.count) - 1);
+      if (hits) {
+        int nearest = std::countr_zero(static_cast<unsigned>(hits));
+        hits &= hits - 1;
+        while (hits) {
+          int other = std::countr_zero(static_cast<unsigned>(hits));
+          hits &= hits - 1;
+          if (enter[other] < enter[nearest]) std::swap(other, nearest);
+          stack[top++] = {node.child[other], enter[other]};
+        }
+        current = node.child[nearest];
+        continue;
+      }
+    }
+    while (top > 0 && stack[top - 1].enter > best) --top;
+    if (top == 0) break;
+    current = stack[--top].child;
+  }
+  if (bestChunk < 0) return false;
+  hit.distance = best;
+  hit.point = origin + best * direction;
+  hit.normal = bestHit.normal;
+  hit.chunk = bestChunk;
+  hit.triangle = bestHit.triangle;
+  return true;
+}
+
+bool SurfaceColliders::OverlapSphere(const glm::vec3& centre, float radius) const {
+  if (empty || !Finite(centre) || !std::isfinite(radius) || !(radius >= 0.0f)) return false;
+  std::array<std::uint32_t, 4 * kStackSize> stack;
+  int top = 0;
+  stack[top++] = root;
+  while (top > 0) {
+    const std::uint32_t current = stack[--top];
+    if (current & kLeafFlag) {
+      if (colliders[current & ~kLeafFlag]->OverlapSphere(centre, radius)) return true;
+      continue;
+    }
+    const Node& node = nodes[current];
+    for (std::uint32_t i = 0; i < node.count; ++i) {
+      const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
+      const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
+      const glm::vec3 gap = glm::clamp(centre, lo, hi) - centre;
+      if (glm::dot(gap, gap) <= radius * radius) stack[top++] = node.child[i];
+    }
+  }
+  return false;
+}
+
+}  // namespace voxel

@@ -1,0 +1,56 @@
+// Ray and overlap queries against the live chunk colliders of a volume, in its local space:
+// a small 4-wide tree over the chunks' bounds (grouped in Morton order of the chunk grid) leads
+// each query to the chunks it can touch, nearest first. Queries never allocate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/TriangleBvh.h"
+#include "voxel/VoxelGrid.h"
+
+namespace voxel {
+
+struct SurfaceHit {
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};  // unit, pointing out of the solid
+  float distance = 0.0f;   // along the ray, in units of the ray direction's length
+  int chunk = -1;
+  std::uint32_t triangle = 0;  // in that chunk's mesh
+};
+
+class SurfaceColliders {
+ public:
+  explicit SurfaceColliders(const VoxelGrid& grid);
+
+  // Replaces a chunk's collider (null removes it); Rebuild() afterwards, before querying.
+  void Set(int chunk, std::shared_ptr<const engine::TriangleBvh> collider);
+  void Rebuild();
+
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+               SurfaceHit& hit) const;
+  bool OverlapSphere(const glm::vec3& centre, float radius) const;
+
+ private:
+  // A child reference: a node index, or a chunk with the leaf flag set.
+  static constexpr std::uint32_t kLeafFlag = 0x80000000u;
+  static constexpr int kStackSize = 3 * 16 + 4;
+
+  struct Node {
+    std::array<float, 4> minX, minY, minZ, maxX, maxY, maxZ;
+    std::array<std::uint32_t, 4> child;
+    std::uint32_t count;
+  };
+
+  std::vector<std::shared_ptr<const engine::TriangleBvh>> colliders;
+  std::vector<std::uint32_t> mortonOrder;  // chunk indices sorted by the Morton code of their cell
+  std::vector<std::uint32_t> mortonCode;   // in the same order
+  std::vector<Node> nodes;
+  std::uint32_t root = 0;
+  bool empty = true;
+};
+
+}  // namespace voxel

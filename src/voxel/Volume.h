@@ -1,0 +1,50 @@
+// The planet's live samples over a chunk grid, next to the intact planet they started from.
+// Live chunks share the intact one until their first write; a restore drops the copies.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "voxel/ChunkSamples.h"
+#include "voxel/GridBox.h"
+#include "voxel/PaddedChunk.h"
+#include "voxel/VoxelGrid.h"
+
+namespace voxel {
+
+class Volume {
+ public:
+  explicit Volume(const VoxelGrid& grid);
+
+  const VoxelGrid& Grid() const { return grid; }
+
+  // Makes the chunks (one per chunk index) the intact planet and the live state.
+  void InstallPristine(std::vector<std::shared_ptr<const ChunkSamples>> chunks);
+  const ChunkSamples& Chunk(int index) const;
+  const ChunkSamples& PristineChunk(int index) const { return *pristine[index]; }
+  // Samples outside the volume read as empty.
+  Sample Get(const glm::ivec3& sample) const;
+
+  // Copy-on-write access for an edit of the chunk.
+  Sample* WritableChunk(int index);
+  // Records samples (global coordinates, inside the chunk) an edit changed.
+  void NoteChanged(int index, const GridBox& samples);
+  void CompactChunk(int index);
+  bool IsModified(int index) const { return own[index] != nullptr; }
+  int ModifiedChunkCount() const;
+
+  // Returns every modified chunk to the intact planet; yields the sample boxes that had changed.
+  std::vector<GridBox> RestorePristine();
+
+  void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
+  std::size_t Bytes() const;
+
+ private:
+  VoxelGrid grid;
+  std::vector<std::shared_ptr<const ChunkSamples>> pristine;
+  std::vector<std::unique_ptr<ChunkSamples>> own;
+  std::vector<GridBox> changed;
+};
+
+}  // namespace voxel

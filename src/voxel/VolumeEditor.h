@@ -1,0 +1,28 @@
+// Applies sphere modifications (in the volume's local space) to a Volume: validates the
+// arguments, writes only editable samples, copies chunks on first write and reports what
+// changed so the surface around it can be rebuilt.
+#pragma once
+
+#include <vector>
+
+#include "voxel/GridBox.h"
+#include "voxel/SphereEdit.h"
+#include "voxel/Volume.h"
+
+namespace voxel {
+
+struct EditResult {
+  bool accepted = false;
+  int samplesChanged = 0;
+  GridBox changed;                    // global sample coordinates, all changes
+  std::vector<GridBox> changedParts;  // the same, one box per chunk that changed
+};
+
+class VolumeEditor {
+ public:
+  // Invalid arguments log a warning and change nothing.
+  static EditResult ApplySphere(Volume& volume, const SphereEdit& edit);
+  static bool Validate(const SphereEdit& edit);
+};
+
+}  // namespace voxel

@@ -1,0 +1,20 @@
+// The physics face of a VoxelVolume on the same object: ray casts and sphere overlaps against
+// the volume's live chunk surface, on the object's layer ("HeavenlyBody" for the planet).
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace voxel {
+
+class VoxelVolume;
+
+class VoxelSurfaceCollider : public engine::Collider {
+ public:
+  bool Raycast(const engine::Ray& ray, float maxDistance, engine::RaycastHit& hit) const override;
+  bool OverlapSphere(const glm::vec3& centre, float radius) const override;
+
+ private:
+  VoxelVolume* Source() const;
+};
+
+}  // namespace voxel

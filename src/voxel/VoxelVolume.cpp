@@ -1,0 +1,176 @@
+#include "voxel/VoxelVolume.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ActiveList.h"
+#include "voxel/VoxelSurfaceCollider.h"
+
+namespace voxel {
+namespace {
+
+constexpr int kMaxChunksPerAxis = 32;
+constexpr int kMaxWorkers = 16;
+
+bool ValidCounts(const glm::ivec3& counts) {
+  for (int a = 0; a < 3; ++a) {
+    if (counts[a] < 1 || counts[a] > kMaxChunksPerAxis) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+PlanetVolume& VoxelVolume::Volume() {
+  if (!volume) MakeVolume();
+  SyncPlacement();
+  return *volume;
+}
+
+void VoxelVolume::MakeVolume() {
+  PlanetVolumeSettings settings;
+  if (ValidCounts(chunkCounts)) {
+    settings.chunkCounts = chunkCounts;
+  } else {
+    engine::Log::Warning("VoxelVolume: chunk counts must be 1.." + std::to_string(kMaxChunksPerAxis) +
+                         " per axis; using the default");
+  }
+  if (std::isfinite(voxelSize) && voxelSize > 0.0f) {
+    settings.voxelSize = voxelSize;
+  } else {
+    engine::Log::Warning("VoxelVolume: the voxel size must be positive; using the default");
+  }
+  if (workerCount >= -1 && workerCount <= kMaxWorkers) {
+    settings.workerCount = workerCount;
+  } else {
+    engine::Log::Warning("VoxelVolume: the worker count must be -1.." + std::to_string(kMaxWorkers) +
+                         "; using the default");
+  }
+  volume = std::make_unique<PlanetVolume>(settings);
+  volume->SetLoadCompleteCallback([this] { loadCompleted = true; });
+  volume->SetSurfaceMaterial(requestedMaterial);
+  chunkRenderers.assign(volume->ChunkCount(), nullptr);
+  shownVersions.assign(volume->ChunkCount(), 0);
+  placement = glm::mat4(1.0f);
+}
+
+void VoxelVolume::SyncPlacement() {
+  const glm::mat4 now = transform->LocalToWorldMatrix();
+  if (now == placement) return;
+  placement = now;  // kept even when refused, so a degenerate placement warns once
+  volume->SetLocalToWorld(now);
+}
+
+void VoxelVolume::SetLoadCompleteCallback(std::function<void()> callback) {
+  loadComplete = std::move(callback);
+}
+
+void VoxelVolume::SetSurfaceMaterial(std::shared_ptr<engine::Material> material) {
+  requestedMaterial = std::move(material);
+  if (volume) volume->SetSurfaceMaterial(requestedMaterial);
+}
+
+engine::MeshRenderer* VoxelVolume::ChunkRenderer(int chunk) const {
+  if (chunk < 0 || chunk >= static_cast<int>(chunkRenderers.size())) return nullptr;
+  return chunkRenderers[chunk].Get();
+}
+
+const std::vector<VoxelVolume*>& VoxelVolume::Active() { return engine::ActiveList<VoxelVolume>::Items(); }
+
+void VoxelVolume::Awake() {
+  if (!volume) MakeVolume();
+  if (!GetComponent<VoxelSurfaceCollider>()) gameObject->AddComponent<VoxelSurfaceCollider>();
+}
+
+void VoxelVolume::OnEnable() {
+  engine::ActiveList<VoxelVolume>::Add(this);
+  hookOwner = engine::Application::Current();
+  if (!hookOwner) {
+    engine::Log::Warning("VoxelVolume: no application is running; the volume is not stepped");
+    return;
+  }
+  hook = hookOwner->AddHook(engine::FrameStage::Completions, [this] { Tick(); });
+}
+
+void VoxelVolume::OnDisable() {
+  engine::ActiveList<VoxelVolume>::Remove(this);
+  if (hookOwner && hookOwner == engine::Application::Current()) hookOwner->RemoveHook(hook);
+  hookOwner = nullptr;
+  hook = 0;
+}
+
+void VoxelVolume::OnDestroy() {
+  // Joins the workers now, before the objects around this component start to go.
+  volume.reset();
+  loadComplete = nullptr;
+}
+
+void VoxelVolume::Tick() {
+  if (!volume) return;
+  SyncPlacement();
+  volume->Update();
+  Publish();
+}
+
+void VoxelVolume::Finish() {
+  if (!volume) return;
+  SyncPlacement();
+  volume->Finish();
+  Publish();
+}
+
+// Shows every surface swapped in since the last call, then the material and the load-complete.
+void VoxelVolume::Publish() {
+  for (int chunk = 0; chunk < volume->ChunkCount(); ++chunk) {
+    if (volume->Surface(chunk).version != shownVersions[chunk]) RefreshChunk(chunk);
+  }
+  const bool materialLive = volume->SurfaceMaterial().get() == requestedMaterial.get();
+  if (requestedMaterial != drawnMaterial && (materialLive || loadCompleted)) ApplyMaterial(requestedMaterial);
+  if (!loadCompleted) return;
+  loadCompleted = false;
+  // One registration serves one completion; the callback may register the next one.
+  const std::function<void()> callback = std::exchange(loadComplete, nullptr);
+  if (callback) callback();
+}
+
+void VoxelVolume::RefreshChunk(int chunk) {
+  const ChunkSurface& surface = volume->Surface(chunk);
+  shownVersions[chunk] = surface.version;
+  engine::MeshRenderer* renderer = chunkRenderers[chunk].Get();
+  if (surface.Empty()) {
+    if (!renderer) return;
+    // Hidden at once: the destroy only happens at the end of the frame, after rendering.
+    renderer->gameObject->SetActive(false);
+    engine::Destroy(renderer->gameObject);
+    chunkRenderers[chunk].Reset();
+    return;
+  }
+  if (!renderer) {
+    engine::GameObject* child = engine::GameObject::Create("Chunk_" + std::to_string(chunk), transform);
+    child->layer = gameObject->layer;
+    renderer = child->AddComponent<engine::MeshRenderer>();
+    renderer->isStatic = true;
+    renderer->sharedMaterial = drawnMaterial;
+    renderer->mesh = std::make_shared<engine::Mesh>();
+    chunkRenderers[chunk] = renderer;
+  }
+  engine::Mesh& mesh = *renderer->mesh;
+  mesh.positions = surface.mesh->positions;
+  mesh.normals = surface.mesh->normals;
+  mesh.indices = surface.mesh->indices;
+  mesh.MarkChanged();
+}
+
+void VoxelVolume::ApplyMaterial(const std::shared_ptr<engine::Material>& material) {
+  drawnMaterial = material;
+  for (const engine::Ref<engine::MeshRenderer>& renderer : chunkRenderers) {
+    if (renderer) renderer->sharedMaterial = material;
+  }
+}
+
+}  // namespace voxel

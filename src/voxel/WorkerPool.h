@@ -1,0 +1,47 @@
+// A small fixed pool of worker threads running queued jobs in submission order. A pool with
+// no workers keeps its jobs until the owner runs them on its own thread, which makes the
+// order of work fully controllable (tests step it frame by frame).
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace voxel {
+
+class WorkerPool {
+ public:
+  using Job = std::function<void()>;
+
+  // A negative count takes DefaultWorkerCount().
+  explicit WorkerPool(int workers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // min(2, hardware threads), at least 1.
+  static int DefaultWorkerCount();
+  int WorkerCount() const { return static_cast<int>(threads.size()); }
+
+  void Submit(Job job);
+  // Runs every queued job on the calling thread.
+  void RunQueued();
+  // Returns once no job is queued or running (a pool without workers runs them here).
+  void WaitIdle();
+
+ private:
+  void WorkerLoop();
+
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::deque<Job> queue;
+  int running = 0;
+  bool stopping = false;
+  std::vector<std::thread> threads;
+};
+
+}  // namespace voxel

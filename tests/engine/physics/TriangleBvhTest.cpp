@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/physics/TriangleBvh.h"
+
+namespace engine {
+namespace {
+
+// A unit cube centred on the origin, wound counter-clockwise seen from outside.
+struct Cube {
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  Cube() {
+    for (int i = 0; i < 8; ++i) {
+      positions.push_back(glm::vec3(i & 1, (i >> 1) & 1, (i >> 2) & 1) - 0.5f);
+    }
+    const std::uint32_t faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                       {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+      indices.insert(indices.end(), {f[0], f[1], f[2], f[0], f[2], f[3]});
+    }
+  }
+};
+
+// Nearest hit by testing every triangle: the reference the tree must agree with.
+bool BruteForce(const std::vector<glm::vec3>& p, const std::vector<std::uint32_t>& idx,
+                const glm::vec3& o, const glm::vec3& d, float maxDistance, float& best) {
+  bool found = false;
+  best = maxDistance;
+  for (std::size_t t = 0; t < idx.size(); t += 3) {
+    const glm::vec3 a = p[idx[t]], e1 = p[idx[t + 1]] - a, e2 = p[idx[t + 2]] - a;
+    const glm::vec3 q = glm::cross(d, e2);
+    const double det = glm::dot(e1, q);
+    if (det == 0.0) continue;
+    const glm::vec3 s = o - a;
+    const double u = glm::dot(s, q) / det;
+    const glm::vec3 r = glm::cross(s, e1);
+    const double v = glm::dot(d, r) / det;
+    const double dist = glm::dot(e2, r) / det;
+    if (u < 0 || v < 0 || u + v > 1 || dist < 0 || dist > best) continue;
+    best = static_cast<float>(dist);
+    found = true;
+  }
+  return found;
+}
+
+struct RayCase {
+  const char* name;
+  glm::vec3 origin;
+  glm::vec3 direction;
+  float maxDistance;
+  bool hits;
+  float distance;
+  glm::vec3 normal;
+};
+
+TEST(TriangleBvh, RayCasesAgainstACube) {
+  const Cube cube;
+  TriangleBvh bvh;
+  bvh.Build(cube.positions, cube.indices);
+  const RayCase cases[] = {
+      {"miss: points away", {0, 0, 3}, {0, 0, 1}, 100, false, 0, {}},
+      {"miss: passes beside", {2, 0, 3}, {0, 0, -1}, 100, false, 0, {}},
+      {"hit: front face", {0.1f, 0.2f, 3}, {0, 0, -1}, 100, true, 2.5f, {0, 0, 1}},
+      {"hit: distance scales with direction", {0, 0, 3}, {0, 0, -2}, 100, true, 1.25f, {0, 0, 1}},
+      {"start inside: exit face", {0, 0, 0}, {1, 0, 0}, 100, true, 0.5f, {1, 0, 0}},
+      {"max distance: ends short", {0, 0, 3}, {0, 0, -1}, 2.4f, false, 0, {}},
+      {"max distance: reaches", {0, 0, 3}, {0, 0, -1}, 2.5f, true, 2.5f, {0, 0, 1}},
+      {"zero direction", {0, 0, 3}, {0, 0, 0}, 100, false, 0, {}},
+      {"non-finite origin", {NAN, 0, 3}, {0, 0, -1}, 100, false, 0, {}},
+  };
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TriangleRayHit hit;
+    ASSERT_EQ(bvh.Raycast(c.origin, c.direction, c.maxDistance, hit), c.hits);
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-5f);
+    EXPECT_NEAR(glm::dot(hit.normal, c.normal), 1.0f, 1e-5f);
+    EXPECT_LT(hit.triangle, cube.indices.size() / 3);
+  }
+}
+
+TEST(TriangleBvh, SphereOverlapCases) {
+  const Cube cube;
+  TriangleBvh bvh;
+  bvh.Build(cube.positions, cube.indices);
+  struct Case {
+    glm::vec3 centre;
+    float radius;
+    bool overlaps;
+  } cases[] = {
+      {{0, 0, 1.0f}, 0.49f, false},  // just outside a face
+      {{0, 0, 1.0f}, 0.51f, true},   // reaches the face
+      {{0, 0, 0}, 0.4f, false},      // inside, touching no face
+      {{1, 1, 1}, 0.85f, false},     // the corner is 0.866 away
+      {{1, 1, 1}, 0.88f, true},      // reaches the corner
+      {{0, 0, 0}, 5.0f, true},       // holds the whole cube
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(bvh.OverlapSphere(c.centre, c.radius), c.overlaps)
+        << c.centre.x << "," << c.centre.y << "," << c.centre.z << " r=" << c.radius;
+  }
+}
+
+TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  for (int t = 0; t < 3000; ++t) {
+    const glm::vec3 centre(unit(random) * 10, unit(random) * 10, unit(random) * 10);
+    for (int k = 0; k < 3; ++k) {
+      indices.push_back(static_cast<std::uint32_t>(positions.size()));
+      positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * 0.7f);
+    }
+  }
+  TriangleBvh bvh;
+  bvh.Build(positions, indices);
+  ASSERT_EQ(bvh.TriangleCount(), 3000u);
+  int hits = 0;
+  for (int r = 0; r < 2000; ++r) {
+    const glm::vec3 origin(unit(random) * 15, unit(random) * 15, unit(random) * 15);
+    const glm::vec3 direction = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)));
+    const float maxDistance = r % 2 ? 1000.0f : 3.0f;
+    float expected = 0;
+    const bool expectHit = BruteForce(positions, indices, origin, direction, maxDistance, expected);
+    TriangleRayHit hit;
+    ASSERT_EQ(bvh.Raycast(origin, direction, maxDistance, hit), expectHit) << "ray " << r;
+    if (!expectHit) continue;
+    ++hits;
+    EXPECT_NEAR(hit.distance, expected, 1e-4f) << "ray " << r;
+  }
+  EXPECT_GT(hits, 200);
+}
+
+// Rays aimed at the shared corners and edge midpoints of a jittered triangulated grid, from
+// random directions: none may slip between the triangles around its target.
+TEST(TriangleBvh, RaysThroughSharedEdgesAndCornersAlwaysHit) {
+  constexpr int kCells = 24;
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  for (int y = 0; y <= kCells; ++y) {
+    for (int x = 0; x <= kCells; ++x) {
+      positions.push_back(
+          glm::vec3(x + jitter(random), y + jitter(random), jitter(random)) * 0.0625f + 1.3f);
+    }
+  }
+  std::vector<glm::vec3> targets;
+  for (int y = 0; y < kCells; ++y) {
+    for (int x = 0; x < kCells; ++x) {
+      const std::uint32_t a = y * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+      indices.insert(indices.end(), {a, b, d, a, d, c});
+      if (x > 0 && y > 0) {
+        targets.push_back(positions[a]);
+        targets.push_back(0.5f * (positions[a] + positions[d]));
+        targets.push_back(0.5f * (positions[a] + positions[b]));
+      }
+    }
+  }
+  TriangleBvh bvh;
+  bvh.Build(positions, indices);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int misses = 0;
+  for (const glm::vec3& target : targets) {
+    for (int k = 0; k < 8; ++k) {
+      const glm::vec3 from = glm::normalize(glm::vec3(unit(random), unit(random), 1.5f)) * 3.1f;
+      TriangleRayHit hit;
+      misses += !bvh.Raycast(target + from, -from, 10.0f, hit);
+    }
+  }
+  EXPECT_EQ(misses, 0) << "of " << 8 * targets.size() << " rays";
+}
+
+TEST(TriangleBvh, SkipsTrianglesWithIndicesOutsideThePositions) {
+  const Cube cube;
+  std::vector<std::uint32_t> indices = cube.indices;
+  indices.insert(indices.end(), {0, 1, 99});
+  TriangleBvh bvh;
+  bvh.Build(cube.positions, indices);
+  EXPECT_EQ(bvh.TriangleCount(), 12u);
+  TriangleBvh empty;
+  empty.Build({}, {});
+  TriangleRayHit hit;
+  EXPECT_FALSE(empty.Raycast({0, 0, 3}, {0, 0, -1}, 100, hit));
+  EXPECT_FALSE(empty.OverlapSphere({0, 0, 0}, 10));
+}
+
+}  // namespace
+}  // namespace engine

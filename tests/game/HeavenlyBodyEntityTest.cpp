@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Instantiate.h"
+#include "engine/resources/Layers.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "game/GameManager.h"
+#include "game/HeavenlyBodyEntity.h"
+#include "game/PlanetComponents.h"
+#include "sdk/FakeActivity.h"
+#include "sdk/TavoSdkBridge.h"
+#include "tables/data/DataModuleManger.h"
+#include "tables/data/HeavenlyBodyDataModule.h"
+#include "util/PoolManager.h"
+#include "voxel/VoxelTestSupport.h"
+#include "weapons/WeaponEntity.h"
+
+namespace {
+
+using Event = std::pair<std::string, std::string>;
+using Row = LocalModels::Bean::HeavenlyBody_Item;
+
+constexpr std::uint32_t kPlanetMask = engine::Layers::Mask(engine::Layers::kHeavenlyBody);
+constexpr int kWeaponId = 5;
+
+// A weapon that only holds its record and counts its releases.
+class TestWeapon : public WeaponEntity {
+ public:
+  void Arm(std::shared_ptr<::WeaponData> data) { weaponData = std::move(data); }
+  void OnRelease() override {
+    ++releases;
+    weaponData.reset();
+  }
+  int releases = 0;
+};
+
+// The game manager with its tables and progress, three test planets (101 and 102 with their
+// materials, 103 with none), effect templates, and the analytics calls on a fake activity.
+class HeavenlyBodyEntityTest : public engine::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    TavoSdkBridge::ResetInstance();
+    savedRoots = engine::Resources::Roots();
+    std::vector<std::filesystem::path> roots{assets.path};
+    roots.insert(roots.end(), savedRoots.begin(), savedRoots.end());
+    engine::Resources::SetRoots(roots);
+    assets.Write("Prefab/Effect/Defensive.prefab", R"({"name": "Defensive"})");
+    assets.Write("Prefab/Effect/Boom_Test.prefab", R"({"name": "Boom_Test"})");
+    assets.Write("Material/Planet_TestA.mat", R"({"shader": "planet-triplanar"})");
+    assets.Write("Material/Planet_TestB.mat", R"({"shader": "planet-triplanar", "color": [1, 0, 0, 1]})");
+    RegisterPlanetComponents(engine::ComponentRegistry::Instance());
+    manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    Step();
+    InstallPlanets();
+    weapon = engine::GameObject::Create("Weapon")->AddComponent<TestWeapon>();
+    weapon->Arm(manager->PlayerData()->GetWeaponData(kWeaponId));
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    engine::Resources::SetRoots(savedRoots);
+    DataModuleManger::ResetInstance();
+    TavoSdkBridge::ResetInstance();
+  }
+
+  void InstallPlanets() {
+    planets = {MakeRow(101, "Planet_TestA", 0.0f), MakeRow(102, "Planet_TestB", 0.0f),
+               MakeRow(103, "Planet_Missing", 0.0f)};
+    auto module = std::make_shared<HeavenlyBodyDataModule>(planets);
+    DataModuleManger::getInstance().Register(module);
+    for (const auto& item : module->GetDataAll()) {
+      manager->PlayerData()->AddHeavenlyBodyData(std::make_shared<HeavenlyBodyData>(item));
+    }
+  }
+  static std::shared_ptr<Row> MakeRow(int id, std::string prefab, float defensive) {
+    auto row = std::make_shared<Row>();
+    row->ID = id;
+    row->PrefabName = std::move(prefab);
+    row->Defensive = defensive;
+    return row;
+  }
+
+  // The small test planet built as the template builds the real one.
+  void MakePlanet() {
+    engine::GameObject* go = engine::GameObject::Create("HeavenlyBody");
+    go->SetActive(false);
+    go->layer = engine::Layers::kHeavenlyBody;
+    volume = go->AddComponent<voxel::VoxelVolume>();
+    volume->chunkCounts = glm::ivec3(4);
+    volume->workerCount = 0;
+    auto* generator = go->AddComponent<voxel::VoxelWorldGenerator>();
+    generator->settings = voxel::testing::SmallPlanet();
+    builder = go->AddComponent<voxel::VoxelSurfaceBuilder>();
+    entity = go->AddComponent<HeavenlyBodyEntity>();
+    entity->voxelGenerator = volume;
+    entity->_worldGenerator = generator;
+    entity->_gpuV2 = builder;
+    go->SetActive(true);
+  }
+
+  void Load(int id = 101) {
+    entity->InitCmp(manager->PlayerData()->GetHeavenlyBodyData(id), [this] { ++loads; });
+    StepUntil([this] { return loads > 0; });
+  }
+  void StepUntil(const std::function<bool()>& done, float dt = 0.25f) {
+    for (int frame = 0; frame < 2000 && !done(); ++frame) Step(dt);
+    ASSERT_TRUE(done());
+  }
+  // Steps until the planet has been stayed on for `seconds`, noting the stay count at which each
+  // stay event arrived.
+  std::vector<std::pair<int, Event>> StayUntil(int seconds) {
+    std::vector<std::pair<int, Event>> seen;
+    std::size_t known = Events("Planet_LengthOfStay_Id_").size();
+    for (int frame = 0; frame < 4000 && entity->LengthOfStay() < seconds; ++frame) {
+      Step(0.25f);
+      const std::vector<Event> now = Events("Planet_LengthOfStay_Id_");
+      EXPECT_LE(now.size(), known + 1) << "more than one stay event in a frame";
+      for (std::size_t i = known; i < now.size(); ++i) seen.emplace_back(entity->LengthOfStay(), now[i]);
+      known = now.size();
+    }
+    EXPECT_EQ(entity->LengthOfStay(), seconds);
+    return seen;
+  }
+
+  std::vector<Event> Events(std::string_view prefix) const {
+    std::vector<Event> out;
+    for (const crater_test::ActivityCall& call : activity.calls) {
+      if (call.method != "unityLogEvent" || call.args.empty() || call.args[0].rfind(prefix, 0) != 0) continue;
+      out.emplace_back(call.args[0], call.args.size() > 1 ? call.args[1] : "");
+    }
+    return out;
+  }
+
+  glm::vec3 SurfacePoint(const glm::vec3& direction, glm::vec3* normal = nullptr) {
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast(direction * 30.0f, -direction, 1000.0f, kPlanetMask, hit));
+    if (normal) *normal = hit.normal;
+    return hit.point;
+  }
+  float Radius() const { return weapon->WeaponData()->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius; }
+  engine::Transform* LastInUse(std::string_view name) const {
+    engine::GameObject* queue = engine::GameObject::Find("PoolManagerRoot/QueueItemRoot");
+    if (!queue) return nullptr;
+    engine::Transform* last = nullptr;
+    for (engine::Transform* child : queue->transform->Children()) {
+      if (child->gameObject->name.rfind(name, 0) == 0) last = child;
+    }
+    return last;
+  }
+
+  crater_test::FakeActivity activity;
+  engine::TempDir assets;
+  std::vector<std::filesystem::path> savedRoots;
+  std::vector<std::shared_ptr<Row>> planets;
+  GameManager* manager = nullptr;
+  TestWeapon* weapon = nullptr;
+  voxel::VoxelVolume* volume = nullptr;
+  voxel::VoxelSurfaceBuilder* builder = nullptr;
+  HeavenlyBodyEntity* entity = nullptr;
+  int loads = 0;
+};
+
+TEST_F(HeavenlyBodyEntityTest, FirstLoadWaitsOneSecondOfGameTimeThenCompletesOnce) {
+  MakePlanet();
+  entity->InitCmp(manager->PlayerData()->GetHeavenlyBodyData(101), [this] { ++loads; });
+  EXPECT_EQ(entity->HeavenlyBodyData()->HeavenlyBodyDataTemp()->DataTemp()->ID, 101);
+  engine::Time::SetTimeScale(0.5f);
+  StepFrames(7, 0.25f);  // 0.875 s of game time
+  EXPECT_EQ(volume->Volume().TriangleCount(), 0u) << "not generated before the second is up";
+  StepUntil([this] { return loads > 0; });
+  EXPECT_GT(volume->Volume().TriangleCount(), 0u);
+  StepFrames(20);
+  EXPECT_EQ(loads, 1);
+  EXPECT_TRUE(Events("Planet_Reset_Id_").empty());
+}
+
+TEST_F(HeavenlyBodyEntityTest, StrikeEmptiesItsSphereAndLaterRaysMeetTheWallsOfTheHole) {
+  MakePlanet();
+  Load();
+  const glm::vec3 down = glm::normalize(glm::vec3(0.3f, 0.9f, 0.2f));
+  glm::vec3 normal;
+  const glm::vec3 top = SurfacePoint(down, &normal);
+  entity->OnHit(top, weapon, "Boom_Test", normal, "", 1.0f);
+  StepUntil([this] { return !volume->Volume().IsBusy(); });
+
+  const float r = Radius();
+  const voxel::VoxelGrid& grid = volume->Volume().Grid();
+  const glm::vec3 centre = grid.ToSampleSpace(top);
+  const float rs = r / grid.VoxelSize();
+  int inside = 0;
+  for (int z = static_cast<int>(centre.z - rs); z <= static_cast<int>(centre.z + rs) + 1; ++z) {
+    for (int y = static_cast<int>(centre.y - rs); y <= static_cast<int>(centre.y + rs) + 1; ++y) {
+      for (int x = static_cast<int>(centre.x - rs); x <= static_cast<int>(centre.x + rs) + 1; ++x) {
+        if (glm::distance(glm::vec3(x, y, z), centre) >= rs) continue;
+        ++inside;
+        ASSERT_FALSE(voxel::IsSolid(volume->Volume().Samples().Get({x, y, z}))) << x << "," << y << "," << z;
+      }
+    }
+  }
+  EXPECT_GT(inside, 1000);
+
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(down * 30.0f, -down, 1000.0f, kPlanetMask, hit));
+  EXPECT_NEAR(glm::distance(hit.point, top), r, 0.08f) << "straight down: the floor of the hole";
+  const glm::vec3 side = glm::normalize(glm::cross(down, glm::vec3(0, 0, 1)));
+  const glm::vec3 origin = top + down * 2.0f + side * 0.8f;
+  ASSERT_TRUE(engine::Physics::Raycast(origin, glm::normalize(top - side * 0.2f - origin), 1000.0f, kPlanetMask, hit));
+  EXPECT_NEAR(glm::distance(hit.point, top), r, 0.08f) << "slanted: the wall of the hole";
+  EXPECT_GT(glm::dot(hit.point - top, -down), 0.0f) << "below the old surface";
+  EXPECT_EQ(Events("Destroy_Planet_Id_"), (std::vector<Event>{{"Destroy_Planet_Id_101", "5"}}));
+}
+
+TEST_F(HeavenlyBodyEntityTest, DefenceHoldsOnlyAgainstAStrictlySmallerRadius) {
+  MakePlanet();
+  Load();
+  const float r = Radius();
+  struct Case {
+    const char* name;
+    float defensive;
+    float multiple;
+    const char* effect;
+    bool carves;
+  };
+  const Case cases[] = {
+      {"radius equal to the defence", r, 1.0f, "Boom_Test", true},
+      {"defence a hair above the radius", std::nextafter(r, 10.0f), 1.0f, "Boom_Test", false},
+      {"halved strike against the same defence", r, 0.5f, "", false},
+      {"no defence, no effect name", 0.0f, 1.0f, "", true},
+  };
+  const glm::vec3 directions[] = {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    planets[0]->Defensive = c.defensive;
+    glm::vec3 normal;
+    const glm::vec3 at = SurfacePoint(directions[i], &normal);
+    const std::size_t destroyed = Events("Destroy_Planet_Id_").size();
+    const int releases = weapon->releases;
+    const int booms = PoolManager::Instance().InUseCount("Boom_Test");
+    const int defences = PoolManager::Instance().InUseCount("Defensive");
+
+    entity->OnHit(at, weapon, "Boom_Test", normal, c.effect, c.multiple);
+
+    EXPECT_EQ(volume->Volume().IsBusy(), c.carves) << "the volume is rebuilding exactly when it was struck";
+    EXPECT_EQ(Events("Destroy_Planet_Id_").size(), destroyed + (c.carves ? 1 : 0));
+    EXPECT_EQ(weapon->releases, releases + (c.carves ? 0 : 1));
+    EXPECT_EQ(PoolManager::Instance().InUseCount("Defensive"), defences + (c.carves ? 0 : 1));
+    const bool boom = c.carves && *c.effect;
+    EXPECT_EQ(PoolManager::Instance().InUseCount("Boom_Test"), booms + (boom ? 1 : 0));
+    if (!c.carves || boom) {
+      engine::Transform* effect = LastInUse(c.carves ? "Boom_Test" : "Defensive");
+      ASSERT_NE(effect, nullptr);
+      EXPECT_LT(glm::distance(effect->Position(), at), 1e-4f);
+      EXPECT_GT(glm::dot(effect->Up(), normal), 0.9999f) << "its up axis is the hit normal";
+    }
+    StepUntil([this] { return !volume->Volume().IsBusy(); });
+    weapon->Arm(manager->PlayerData()->GetWeaponData(kWeaponId));
+  }
+  EXPECT_EQ(Events("Destroy_Planet_Id_"),
+            (std::vector<Event>{{"Destroy_Planet_Id_101", "5"}, {"Destroy_Planet_Id_101", "5"}}));
+}
+
+TEST_F(HeavenlyBodyEntityTest, ReleasedWeaponCannotStrike) {
+  MakePlanet();
+  Load();
+  weapon->OnRelease();
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint({0, 1, 0}, &normal);
+  entity->OnHit(at, weapon, "Boom_Test", normal, "Boom_Test", 1.0f);
+  entity->OnHit(at, nullptr, "Boom_Test", normal, "Boom_Test", 1.0f);
+  EXPECT_FALSE(volume->Volume().IsBusy());
+  EXPECT_TRUE(Events("Destroy_Planet_Id_").empty());
+  EXPECT_EQ(weapon->releases, 1);
+}
+
+TEST_F(HeavenlyBodyEntityTest, StayReportsTenSecondStepsThenMinutesOnePerTick) {
+  MakePlanet();
+  Load();
+  EXPECT_EQ(entity->LengthOfStay(), 0);
+  const auto seen = StayUntil(75);
+  std::vector<std::pair<int, Event>> expected;
+  for (int m : {10, 20, 30, 40, 50, 60}) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(HeavenlyBodyEntityTest, PausedGameDoesNotCountTheStay) {
+  MakePlanet();
+  Load();
+  StayUntil(5);
+  engine::Time::SetTimeScale(0.0f);
+  StepFrames(200, 0.25f);
+  EXPECT_EQ(entity->LengthOfStay(), 5);
+  engine::Time::SetTimeScale(1.0f);
+  const auto seen = StayUntil(10);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].second, (Event{"Planet_LengthOfStay_Id_101", "10"}));
+}
+
+TEST_F(HeavenlyBodyEntityTest, PlanetChangeSwitchesMaterialAndRecordAndRestartsTheStay) {
+  MakePlanet();
+  Load();
+  StayUntil(25);
+  int changed = 0;
+  entity->ChangeMaterial(102, [&] { ++changed; });
+  EXPECT_EQ(entity->HeavenlyBodyData()->HeavenlyBodyDataTemp()->DataTemp()->ID, 102);
+  EXPECT_EQ(entity->LengthOfStay(), 0);
+  StepUntil([&] { return changed > 0; });
+  const auto material = engine::Resources::Load<engine::Material>("Material/Planet_TestB");
+  EXPECT_EQ(builder->SurfaceMaterial(), material);
+  EXPECT_EQ(volume->DrawnMaterial(), material);
+  EXPECT_EQ(Events("Select_Planet_Id_"), (std::vector<Event>{{"Select_Planet_Id_102", ""}}));
+  EXPECT_TRUE(Events("Planet_Reset_Id_").empty());
+
+  const auto seen = StayUntil(10);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].second, (Event{"Planet_LengthOfStay_Id_102", "10"}));
+  EXPECT_EQ(changed, 1);
+}
+
+TEST_F(HeavenlyBodyEntityTest, ResetRestoresTheIntactPlanetAndReportsOnlyWhenAsked) {
+  MakePlanet();
+  Load();
+  const std::uint64_t intact = voxel::testing::SurfaceHash(volume->Volume());
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint({0, 0, 1}, &normal);
+  entity->OnHit(at, weapon, "", normal, "", 1.0f);
+  StepUntil([this] { return !volume->Volume().IsBusy(); });
+  ASSERT_NE(voxel::testing::SurfaceHash(volume->Volume()), intact);
+  StayUntil(3);
+
+  int resets = 0;
+  entity->OnReset([&] { ++resets; }, true);
+  EXPECT_EQ(Events("Planet_Reset_Id_"), (std::vector<Event>{{"Planet_Reset_Id_101", ""}}));
+  StepUntil([&] { return resets > 0; });
+  EXPECT_EQ(voxel::testing::SurfaceHash(volume->Volume()), intact);
+  StepFrames(20);
+  EXPECT_EQ(resets, 1);
+  EXPECT_GE(entity->LengthOfStay(), 3) << "a reset does not restart the stay";
+
+  entity->OnReset([&] { ++resets; }, false);
+  StepUntil([&] { return resets > 1; });
+  EXPECT_EQ(Events("Planet_Reset_Id_").size(), 1u);
+}
+
+TEST_F(HeavenlyBodyEntityTest, ChangeToAPlanetThatCannotBeLoadedKeepsThePlanetAndStillCompletes) {
+  MakePlanet();
+  builder->SetSurfaceMaterial(engine::Resources::Load<engine::Material>("Material/Planet_TestA"));
+  Load();
+  struct Case {
+    int id;
+    const char* logged;
+  };
+  for (const Case c : {Case{103, "\"Material/Planet_Missing\""}, Case{999, "no planet 999"}}) {
+    SCOPED_TRACE(c.id);
+    engine::LogCapture log;
+    int completions = 0;
+    entity->ChangeMaterial(c.id, [&] { ++completions; });
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, c.logged), 1);
+    StepFrames(3);
+    EXPECT_EQ(completions, 1) << "the caller's loading cover must close";
+    EXPECT_EQ(entity->HeavenlyBodyData()->HeavenlyBodyDataTemp()->DataTemp()->ID, 101);
+    EXPECT_EQ(builder->SurfaceMaterial(), engine::Resources::Load<engine::Material>("Material/Planet_TestA"));
+    EXPECT_FALSE(volume->Volume().IsBusy()) << "nothing regenerates";
+  }
+  EXPECT_TRUE(Events("Select_Planet_Id_").empty());
+}
+
+TEST_F(HeavenlyBodyEntityTest, TemplatePlanetOfRadiusSixLoadsAndTakesAStrike) {
+  auto source = engine::Resources::Load<engine::Template>("Prefab/HeavenlyBody/HeavenlyBody");
+  ASSERT_NE(source, nullptr);
+  engine::GameObject* go = engine::Instantiate(source);
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->layer, engine::Layers::kHeavenlyBody);
+  entity = go->GetComponent<HeavenlyBodyEntity>();
+  ASSERT_NE(entity, nullptr);
+  volume = go->GetComponent<voxel::VoxelVolume>();
+  EXPECT_EQ(entity->voxelGenerator.Get(), volume);
+  EXPECT_EQ(entity->_worldGenerator.Get(), go->GetComponent<voxel::VoxelWorldGenerator>());
+  EXPECT_EQ(entity->_gpuV2.Get(), go->GetComponent<voxel::VoxelSurfaceBuilder>());
+  EXPECT_EQ(entity->VoxelModifyMode, voxel::ModifyMode::Empty);
+  EXPECT_EQ(entity->_gpuV2->SurfaceMaterial(), engine::Resources::Load<engine::Material>("Material/Planet_Rock"));
+
+  entity->InitCmp(manager->PlayerData()->GetHeavenlyBodyData(101), [this] { ++loads; });
+  StepFrames(6, 0.25f);  // the one-second wait, then the regeneration starts on the workers
+  volume->Finish();
+  ASSERT_EQ(loads, 1);
+  const glm::vec3 down = glm::normalize(glm::vec3(-0.2f, 0.3f, 1.0f));
+  glm::vec3 normal;
+  const glm::vec3 top = SurfacePoint(down, &normal);
+  EXPECT_NEAR(glm::length(top), 6.0f, 0.5f);
+  entity->OnHit(top, weapon, "", normal, "", 1.0f);
+  volume->Finish();
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(down * 30.0f, -down, 1000.0f, kPlanetMask, hit));
+  EXPECT_NEAR(glm::distance(hit.point, top), Radius(), 0.08f) << "the ray goes into the hole";
+  EXPECT_EQ(volume->ChunkRenderer(0), nullptr) << "a corner chunk far from the surface draws nothing";
+  EXPECT_FALSE(go->GetComponentsInChildren<engine::MeshRenderer>().empty());
+}
+
+}  // namespace

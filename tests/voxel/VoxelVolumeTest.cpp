@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/EngineFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/resources/Layers.h"
+#include "voxel/VoxelModifier.h"
+#include "voxel/VoxelSurfaceBuilder.h"
+#include "voxel/VoxelSurfaceCollider.h"
+#include "voxel/VoxelTestSupport.h"
+#include "voxel/VoxelVolume.h"
+#include "voxel/VoxelWorldGenerator.h"
+
+namespace voxel {
+namespace {
+
+constexpr std::uint32_t kPlanetMask = engine::Layers::Mask(engine::Layers::kHeavenlyBody);
+
+// The small test planet as scene components on the HeavenlyBody layer.
+class VoxelVolumeTest : public engine::EngineTest {
+ protected:
+  void MakePlanet(int workers, const glm::vec3& position = glm::vec3(0.0f),
+                  const glm::quat& rotation = glm::quat(1, 0, 0, 0), float scale = 1.0f) {
+    planet = engine::GameObject::Create("Planet");
+    planet->SetActive(false);
+    planet->layer = engine::Layers::kHeavenlyBody;
+    planet->transform->SetPosition(position);
+    planet->transform->SetRotation(rotation);
+    planet->transform->SetLocalScale(glm::vec3(scale));
+    volume = planet->AddComponent<VoxelVolume>();
+    volume->chunkCounts = glm::ivec3(4);
+    volume->workerCount = workers;
+    generator = planet->AddComponent<VoxelWorldGenerator>();
+    generator->settings = testing::SmallPlanet();
+    planet->SetActive(true);
+  }
+
+  // Regenerates and steps frames (checking what is shown after each) until the load completes;
+  // a volume with workers is waited for instead.
+  void Load() {
+    int completions = 0;
+    volume->SetLoadCompleteCallback([&] { ++completions; });
+    generator->ReInitAndApply();
+    if (volume->Volume().WorkerCount() > 0) {
+      volume->Finish();
+    } else {
+      StepChecked([&] { return completions > 0; });
+    }
+    ASSERT_EQ(completions, 1);
+  }
+
+  // Steps frames until `done`, checking after each frame that the chunk renderers show exactly
+  // the live surfaces and that a renderer's mesh changed exactly when its surface was swapped.
+  void StepChecked(const std::function<bool()>& done) {
+    for (int frame = 0; frame < 200 && !done(); ++frame) {
+      std::vector<std::uint32_t> before(volume->Volume().ChunkCount(), 0);
+      for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
+        if (engine::MeshRenderer* r = volume->ChunkRenderer(c)) before[c] = r->mesh->version;
+      }
+      Step();
+      const std::vector<int>& swapped = volume->Volume().SwappedChunks();
+      for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
+        ExpectShown(c);
+        const engine::MeshRenderer* r = volume->ChunkRenderer(c);
+        const bool changed = r && r->mesh->version != before[c];
+        const bool wasSwapped = std::find(swapped.begin(), swapped.end(), c) != swapped.end();
+        EXPECT_EQ(changed, wasSwapped && r != nullptr) << "chunk " << c << ": redrawn iff swapped";
+      }
+    }
+    ASSERT_TRUE(done()) << "did not finish within 200 frames";
+  }
+
+  void ExpectShown(int chunk) {
+    const ChunkSurface& surface = volume->Volume().Surface(chunk);
+    const engine::MeshRenderer* renderer = volume->ChunkRenderer(chunk);
+    ASSERT_EQ(renderer != nullptr, !surface.Empty()) << "chunk " << chunk;
+    if (!renderer) return;
+    EXPECT_TRUE(renderer->gameObject->ActiveInHierarchy());
+    EXPECT_TRUE(renderer->isStatic);
+    EXPECT_EQ(renderer->gameObject->layer, engine::Layers::kHeavenlyBody);
+    EXPECT_EQ(renderer->mesh->positions, surface.mesh->positions) << "chunk " << chunk;
+    EXPECT_EQ(renderer->mesh->normals, surface.mesh->normals) << "chunk " << chunk;
+    EXPECT_EQ(renderer->mesh->indices, surface.mesh->indices) << "chunk " << chunk;
+  }
+
+  // Nearest hit of a ray against the triangles the renderers show, placed by their objects.
+  static bool BruteForceHit(const std::vector<engine::MeshRenderer*>& shown, const glm::vec3& origin,
+                            const glm::vec3& dir, float& nearest) {
+    nearest = std::numeric_limits<float>::infinity();
+    for (const engine::MeshRenderer* r : shown) {
+      const glm::mat4 m = r->transform->LocalToWorldMatrix();
+      const engine::Mesh& mesh = *r->mesh;
+      for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const glm::vec3 a(m * glm::vec4(mesh.positions[mesh.indices[t]], 1.0f));
+        const glm::vec3 b(m * glm::vec4(mesh.positions[mesh.indices[t + 1]], 1.0f));
+        const glm::vec3 c(m * glm::vec4(mesh.positions[mesh.indices[t + 2]], 1.0f));
+        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+        const float det = glm::dot(e1, p);
+        if (std::abs(det) < 1e-12f) continue;
+        const glm::vec3 s = origin - a;
+        const float u = glm::dot(s, p) / det;
+        const glm::vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(dir, q) / det;
+        const float d = glm::dot(e2, q) / det;
+        if (u >= 0 && v >= 0 && u + v <= 1 && d >= 0) nearest = std::min(nearest, d);
+      }
+    }
+    return std::isfinite(nearest);
+  }
+
+  glm::vec3 SurfacePoint(const glm::vec3& centre, const glm::vec3& direction) {
+    engine::RaycastHit hit;
+    EXPECT_TRUE(engine::Physics::Raycast(centre + direction * 20.0f, -direction, 1000.0f, kPlanetMask, hit));
+    return hit.point;
+  }
+
+  engine::GameObject* planet = nullptr;
+  VoxelVolume* volume = nullptr;
+  VoxelWorldGenerator* generator = nullptr;
+};
+
+TEST_F(VoxelVolumeTest, ShownChunksFollowEverySwapThroughLoadStrikeAndReset) {
+  MakePlanet(0);
+  EXPECT_NE(planet->GetComponent<VoxelSurfaceCollider>(), nullptr) << "the volume brings its collider";
+  Load();
+  const std::uint64_t intact = testing::SurfaceHash(volume->Volume());
+  const glm::vec3 top = SurfacePoint(glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  ASSERT_NE(volume->Volume().ModifySphere(testing::Strike(top, 0.6f)), 0u);
+  StepChecked([&] { return !volume->Volume().IsBusy(); });
+  EXPECT_NE(testing::SurfaceHash(volume->Volume()), intact);
+
+  // A strike that empties a whole chunk's surface removes that chunk's renderer in the same frame.
+  const glm::vec3 side = SurfacePoint(glm::vec3(0.0f), glm::vec3(1, 0, 0));
+  ASSERT_NE(volume->Volume().ModifySphere(testing::Strike(side, 1.8f)), 0u);
+  StepChecked([&] { return !volume->Volume().IsBusy(); });
+
+  Load();
+  EXPECT_EQ(testing::SurfaceHash(volume->Volume()), intact);
+  for (int i = 0; i < 5; ++i) Step();
+  for (int c = 0; c < volume->Volume().ChunkCount(); ++c) ExpectShown(c);
+}
+
+TEST_F(VoxelVolumeTest, LoadCompleteFiresOnceWhenShownAndANewRegistrationReplacesTheOld) {
+  MakePlanet(0);
+  int first = 0, second = 0;
+  bool shownAtCompletion = false;
+  volume->SetLoadCompleteCallback([&] { ++first; });
+  volume->SetLoadCompleteCallback([&] {
+    ++second;
+    shownAtCompletion = true;
+    for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
+      const ChunkSurface& s = volume->Volume().Surface(c);
+      const engine::MeshRenderer* r = volume->ChunkRenderer(c);
+      shownAtCompletion &= (r != nullptr) == !s.Empty() && (!r || r->mesh->indices == s.mesh->indices);
+    }
+  });
+  generator->ReInitAndApply();
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  EXPECT_TRUE(shownAtCompletion) << "the callback ran before the chunk renderers were refreshed";
+
+  // A registration serves one completion: a later regeneration does not call it again.
+  generator->ReInitAndApply();
+  for (int i = 0; i < 20; ++i) Step();
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(VoxelVolumeTest, PhysicsRaysHitTheShownSurfaceOfAMovedPlanetAndGoIntoHoles) {
+  const glm::vec3 centre(10.0f, -2.0f, 3.0f);
+  MakePlanet(2, centre, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0))), 1.5f);
+  volume->Finish();  // nothing requested yet: returns at once
+  Load();
+  const glm::vec3 up = glm::normalize(glm::vec3(0.2f, 1.0f, -0.3f));
+  const glm::vec3 top = SurfacePoint(centre, up);
+  EXPECT_NEAR(glm::distance(top, centre), 3.0f * 1.5f, 0.6f) << "the planet is placed with its object";
+  EXPECT_NE(volume->Volume().ModifySphere(testing::Strike(top, 0.75f)), 0u);
+  volume->Finish();
+
+  engine::RaycastHit hit;
+  ASSERT_TRUE(engine::Physics::Raycast(centre + up * 20.0f, -up, 1000.0f, kPlanetMask, hit));
+  EXPECT_EQ(hit.collider.Get(), planet->GetComponent<VoxelSurfaceCollider>());
+  EXPECT_NEAR(glm::distance(hit.point, top), 0.75f, 0.1f) << "the ray goes into the hole to its floor";
+  EXPECT_FALSE(engine::Physics::Raycast(centre + up * 20.0f, -up, 1000.0f,
+                                        engine::Layers::Mask(engine::Layers::kDefault), hit));
+
+  const std::vector<engine::MeshRenderer*> shown = planet->GetComponentsInChildren<engine::MeshRenderer>();
+  const glm::vec3 origins[] = {centre + up * 20.0f, centre + glm::vec3(0, 0, -30), top + up * 2.0f + glm::vec3(0.5f, 0, 0)};
+  for (const glm::vec3& origin : origins) {
+    const glm::vec3 dir = glm::normalize(top - origin);
+    float expected = 0.0f;
+    ASSERT_TRUE(BruteForceHit(shown, origin, dir, expected));
+    ASSERT_TRUE(engine::Physics::Raycast(origin, dir, 1000.0f, kPlanetMask, hit));
+    EXPECT_NEAR(hit.distance, expected, 1e-3f) << "collider and drawn meshes disagree";
+  }
+  EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.2f, kPlanetMask).size(), 0u) << "the hole is empty";
+  EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.9f, kPlanetMask).size(), 1u);
+}
+
+TEST_F(VoxelVolumeTest, SurfaceMaterialIsDrawnFromTheRebuildThatFollowsIt) {
+  MakePlanet(0);
+  auto* builder = planet->AddComponent<VoxelSurfaceBuilder>();
+  const auto rock = std::make_shared<engine::Material>();
+  const auto ice = std::make_shared<engine::Material>();
+  builder->SetSurfaceMaterial(rock);
+  Load();
+  EXPECT_EQ(volume->DrawnMaterial(), rock);
+  for (engine::MeshRenderer* r : planet->GetComponentsInChildren<engine::MeshRenderer>()) {
+    EXPECT_EQ(r->sharedMaterial, rock);
+  }
+  // The material changes with the regeneration that follows, even one with nothing to rebuild.
+  builder->SetSurfaceMaterial(ice);
+  int completions = 0;
+  std::shared_ptr<engine::Material> drawnAtCompletion;
+  volume->SetLoadCompleteCallback([&] {
+    ++completions;
+    drawnAtCompletion = planet->GetComponentInChildren<engine::MeshRenderer>()->sharedMaterial;
+  });
+  generator->ReInitAndApply();
+  StepChecked([&] { return completions > 0; });
+  EXPECT_EQ(drawnAtCompletion, ice);
+}
+
+TEST_F(VoxelVolumeTest, ModifierSnapsToTheGridOfItsDepthOnThePlacedVolume) {
+  const glm::vec3 centre(0.37f, 1.0f, -2.0f);
+  MakePlanet(0, centre, glm::angleAxis(0.4f, glm::vec3(0, 1, 0)), 2.0f);
+  auto* modifier = engine::GameObject::Create("Battle")->AddComponent<VoxelModifier>();
+  EXPECT_EQ(modifier->TargetVolume(), volume) << "the enabled volume is the default target";
+  const glm::vec3 point = centre + glm::vec3(0.3f, 5.9f, 0.11f);
+  const glm::vec3 normal(0, 1, 0);
+  const float voxel = volume->Volume().Grid().VoxelSize() * 2.0f;  // world units at scale 2
+  struct Case {
+    int depth;
+    float cellVoxels;
+  };
+  for (const Case c : {Case{7, 1.0f}, Case{6, 2.0f}, Case{4, 8.0f}}) {
+    SCOPED_TRACE(c.depth);
+    modifier->depth = c.depth;
+    const glm::vec3 snapped = modifier->GetVoxelPoint(point, normal, -0.5f);
+    const glm::vec3 local(planet->transform->WorldToLocalMatrix() * glm::vec4(snapped, 1.0f));
+    const glm::vec3 sample = volume->Volume().Grid().ToSampleSpace(local);
+    const glm::vec3 cellIndex = (sample - 0.5f * (c.cellVoxels - 1.0f)) / c.cellVoxels;
+    EXPECT_LT(glm::length(cellIndex - glm::round(cellIndex)), 1e-3f) << "on a cell centre";
+    const glm::vec3 moved = point - normal * 0.5f * voxel * c.cellVoxels;
+    EXPECT_LE(glm::distance(snapped, moved), 0.87f * voxel * c.cellVoxels) << "within half a cell";
+  }
+  planet->SetActive(false);
+  EXPECT_EQ(modifier->GetVoxelPoint(point, normal, -0.5f), point) << "no volume: unchanged";
+}
+
+TEST_F(VoxelVolumeTest, DestroyingThePlanetOrTheSceneMidGenerationStopsTheWorkersSafely) {
+  MakePlanet(2);
+  generator->ReInitAndApply();
+  Step();
+  engine::Destroy(planet);
+  Step();
+  EXPECT_EQ(engine::GameObject::Find("Planet"), nullptr);
+
+  MakePlanet(2);
+  Load();
+  volume->Volume().ModifySphere(testing::Strike(SurfacePoint(glm::vec3(0.0f), glm::vec3(0, 0, 1)), 0.5f));
+  generator->settings.seed = 99;  // a new planet: generated on the workers
+  generator->ReInitAndApply();
+  Step();
+  // The fixture's tear-down clears the scene with the work in flight.
+}
+
+}  // namespace
+}  // namespace voxel
