@@ -32,6 +32,7 @@ void GameManager::Start() {
   RestorePlayerData();
   playerData->InitWeaponData();
   playerData->InitHeavenlyBodyData();
+  if (battleManager) battleManager->Init();
 }
 
 void GameManager::RestorePlayerData() {

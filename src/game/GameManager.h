@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/BattleManager.h"
 #include "game/CameraCtl.h"
 #include "game/PlayerData.h"
 
@@ -20,6 +21,7 @@ class GameManager : public engine::Component {
 
   // Editor references (all default none).
   engine::Ref<::CameraCtl> cameraCtl;
+  engine::Ref<::BattleManager> battleManager;
   engine::Ref<engine::RectTransform> uiRoot;
   engine::Ref<engine::Image> startImage;
   engine::Ref<engine::RectTransform> popupRoot;
@@ -28,6 +30,7 @@ class GameManager : public engine::Component {
   engine::Ref<engine::GameObject> reflection;
 
   ::CameraCtl* CameraCtl() const { return cameraCtl.Get(); }
+  ::BattleManager* BattleManager() const { return battleManager.Get(); }
   engine::Transform* LoadingView() const { return loadingView.Get(); }
   // The player's progress; none before the first frame.
   ::PlayerData* PlayerData() const { return playerData.get(); }

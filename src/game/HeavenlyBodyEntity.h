@@ -47,8 +47,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void ChangeMaterial(int id, Callback loadComplete);
   // Regenerates the intact planet; callback runs once its surface is complete.
   void OnReset(Callback callback, bool isLog);
-  // One weapon strike at hitPoint with the weapon's radius times attackMultiple.
-  void OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound, const glm::vec3& hitNormal,
+  // One weapon strike at hitPoint with the weapon's radius times attackMultiple. Virtual so tests
+  // can stand in for the planet.
+  virtual void OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound, const glm::vec3& hitNormal,
              std::string_view boomEffectName, float attackMultiple);
   // Drops the record and destroys the planet object.
   void Release();

@@ -42,12 +42,19 @@ constexpr int kWeaponId = 5;
 // A weapon that only holds its record and counts its releases.
 class TestWeapon : public WeaponEntity {
  public:
-  void Arm(std::shared_ptr<::WeaponData> data) { weaponData = std::move(data); }
+  void Arm(std::shared_ptr<::WeaponData> data) {
+    InitCmp(std::move(data), nullptr, transform->Position(), glm::vec3(0.0f, 1.0f, 0.0f));
+  }
   void OnRelease() override {
     ++releases;
-    weaponData.reset();
+    WeaponEntity::OnRelease();
   }
   int releases = 0;
+
+ protected:
+  void OnMove() override {}
+  void OnRotation() override {}
+  void OnAttack(const glm::vec3&) override {}
 };
 
 // The game manager with its tables and progress, three test planets (101 and 102 with their

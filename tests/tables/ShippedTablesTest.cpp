@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/HeavenlyBodyDataModule.h"
@@ -103,6 +104,8 @@ TEST_F(ShippedTables, PlanetsRangeFromNoDefenceToOneThatShrugsOffSmallFirstStrik
   for (const auto& planet : planets->GetDataAll()) {
     const auto& row = *planet->DataTemp();
     EXPECT_TRUE(materials.insert(row.PrefabName).second) << row.PrefabName;
+    EXPECT_NE(engine::Resources::Load<engine::Material>("Material/" + row.PrefabName), nullptr)
+        << "planet " << row.ID << " names a material that is not shipped: " << row.PrefabName;
     EXPECT_TRUE(icons.insert(row.Icon).second) << row.Icon;
     EXPECT_TRUE(HasNonAscii(row.Name)) << row.Name;
     lowest = std::min(lowest, row.Defensive);

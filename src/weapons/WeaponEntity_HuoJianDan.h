@@ -1,0 +1,9 @@
+// Rocket: flies straight at the target and vanishes with its first strike.
+#pragma once
+
+#include "weapons/ProjectileWeapon.h"
+
+class WeaponEntity_HuoJianDan : public ProjectileWeapon {
+ public:
+  WeaponEntity_HuoJianDan();
+};

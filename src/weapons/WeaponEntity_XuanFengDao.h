@@ -1,0 +1,9 @@
+// Whirlwind blade: spins about its forward axis and tunnels through the planet, striking on its way.
+#pragma once
+
+#include "weapons/ProjectileWeapon.h"
+
+class WeaponEntity_XuanFengDao : public ProjectileWeapon {
+ public:
+  WeaponEntity_XuanFengDao();
+};

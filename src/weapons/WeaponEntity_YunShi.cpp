@@ -1,0 +1,3 @@
+#include "weapons/WeaponEntity_YunShi.h"
+
+WeaponEntity_YunShi::WeaponEntity_YunShi() : ProjectileWeapon(Spin::RootUp, AfterStrike::Release) {}

@@ -1,0 +1,66 @@
+// Drawing salvo cells: every cell inside the grid, distinct unless repetition is asked for, and
+// more cells than the grid holds (bad table data) logged and clamped.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/CellUtils.h"
+
+namespace {
+
+struct DrawCase {
+  int width;
+  int height;
+  int count;
+  bool repeat;
+  size_t expectedSize;
+  bool expectWarning;
+};
+
+class CellUtilsTest : public testing::TestWithParam<DrawCase> {};
+
+TEST_P(CellUtilsTest, DrawsCellsOfTheGrid) {
+  const DrawCase& c = GetParam();
+  engine::Random::InitState(7);
+  engine::LogCapture log;
+  for (int round = 0; round < 20; ++round) {
+    const std::vector<CellInfo> cells = CellUtils::GetCellInfo(c.width, c.height, c.count, c.repeat);
+    ASSERT_EQ(cells.size(), c.expectedSize);
+    std::set<std::pair<int, int>> distinct;
+    for (const CellInfo& cell : cells) {
+      EXPECT_GE(cell.XIndex(), 0);
+      EXPECT_LT(cell.XIndex(), c.width);
+      EXPECT_GE(cell.YIndex(), 0);
+      EXPECT_LT(cell.YIndex(), c.height);
+      distinct.insert({cell.XIndex(), cell.YIndex()});
+    }
+    if (!c.repeat) {
+      EXPECT_EQ(distinct.size(), cells.size());
+    }
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning) > 0, c.expectWarning);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, CellUtilsTest,
+                         testing::Values(DrawCase{2, 2, 4, false, 4, false}, DrawCase{3, 2, 6, false, 6, false},
+                                         DrawCase{3, 1, 2, false, 2, false}, DrawCase{2, 2, 9, false, 4, true},
+                                         DrawCase{2, 2, 9, true, 9, false}, DrawCase{1, 1, 0, false, 0, false},
+                                         DrawCase{0, 3, 2, false, 0, true}));
+
+TEST(CellUtils, AFullDrawWithoutRepetitionVisitsEveryCellAndTheOrderVaries) {
+  engine::Random::InitState(11);
+  std::set<std::vector<std::pair<int, int>>> orders;
+  for (int round = 0; round < 30; ++round) {
+    std::vector<std::pair<int, int>> order;
+    for (const CellInfo& cell : CellUtils::GetCellInfo(2, 2, 4, false)) order.emplace_back(cell.XIndex(), cell.YIndex());
+    const std::set<std::pair<int, int>> visited(order.begin(), order.end());
+    ASSERT_EQ(visited.size(), 4u);
+    orders.insert(order);
+  }
+  EXPECT_GT(orders.size(), 3u);
+}
+
+}  // namespace
