@@ -20,23 +20,6 @@
 namespace crater {
 namespace {
 
-// Until the voxel planet arrives: a lit sphere of the planet's size under the starfield.
-void BuildPlaceholderScene() {
-  using namespace engine;
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  cameraObject->AddComponent<Camera>();
-  cameraObject->transform->SetPosition({0.0f, 4.0f, -20.0f});
-  cameraObject->transform->LookAt(glm::vec3(0.0f));
-
-  GameObject* sun = GameObject::Create("Directional Light");
-  sun->AddComponent<Light>();
-  sun->transform->SetForward(glm::normalize(glm::vec3(1.0f, -0.8f, 1.2f)));
-
-  GameObject* planet = GameObject::Create("Placeholder Planet");
-  auto* renderer = planet->AddComponent<MeshRenderer>();
-  renderer->mesh = MeshPrimitives::Sphere(6.0f, 64, 32);
-  renderer->sharedMaterial = Resources::Load<Material>("Material/Planet_Rock");
-}
 
 // The game's part of every run: its components, the desktop activity, and the first scene.
 class GameSession {
@@ -58,6 +41,7 @@ class GameSession {
 int RunHeadless(const BootOptions& options) {
   engine::Application app(engine::Application::Options{true, options.dataDir});
   GameSession session(app, options);
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   app.Run(options.frames);
   return 0;
 }
@@ -67,7 +51,9 @@ int RunHeadless(const BootOptions& options) {
 int RunGame(const BootOptions& options) {
   if (options.headless && options.screenshot.empty()) return RunHeadless(options);
   const bool offscreen = !options.screenshot.empty();
-  engine::Application app(engine::Application::Options{offscreen, options.dataDir});
+  engine::Application::Options appOptions{offscreen, options.dataDir};
+  appOptions.paceHeadless = offscreen;
+  engine::Application app(appOptions);
   platform::SdlPlatform::Options platformOptions;
   platformOptions.width = std::max(options.width, 16);
   platformOptions.height = std::max(options.height, 16);
@@ -78,7 +64,7 @@ int RunGame(const BootOptions& options) {
   if (!platform) return 1;
   platform->Attach(app);
   GameSession session(app, options);
-  BuildPlaceholderScene();
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   int frames = options.frames;
   if (offscreen) {
     frames = std::max(frames, 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -87,7 +88,11 @@ void Application::Run(int maxFrames) {
   Clock::time_point last = Clock::now();
   for (int frame = 0; !quitRequested && (maxFrames < 0 || frame < maxFrames); ++frame) {
     float delta = options.fixedDelta;
-    if (!options.headless) {
+    if (options.headless && options.paceHeadless) {
+      std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<float>(options.fixedDelta)));
+      last = Clock::now();
+    } else if (!options.headless) {
       const Clock::time_point now = Clock::now();
       // A long stall (debugger, window drag) must not turn into one giant step.
       delta = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);

@@ -36,6 +36,9 @@ class Application {
     bool headless = true;
     std::filesystem::path dataDir;  // empty: $XDG_DATA_HOME/crater (or ~/.local/share/crater)
     float fixedDelta = 1.0f / 60.0f;  // headless frame length
+    // Headless frames wait out their length in real time, so background work (planet generation)
+    // keeps pace as in a live game: screenshots of frame N show what a player sees at frame N.
+    bool paceHeadless = false;
   };
 
   explicit Application(Options options);

@@ -5,18 +5,19 @@
 namespace engine {
 namespace {
 
+// Each root may be moved by its environment variable; otherwise the folder the build recorded.
 std::vector<std::filesystem::path> DefaultRoots() {
   std::vector<std::filesystem::path> roots;
-  if (const char* generated = std::getenv("CRATER_GENERATED_ASSETS")) roots.emplace_back(generated);
-  if (const char* assets = std::getenv("CRATER_ASSETS")) roots.emplace_back(assets);
-  if (roots.empty()) {
+  const char* generated = std::getenv("CRATER_GENERATED_ASSETS");
+  const char* assets = std::getenv("CRATER_ASSETS");
 #ifdef CRATER_DEFAULT_GENERATED_ASSETS
-    roots.emplace_back(CRATER_DEFAULT_GENERATED_ASSETS);
+  if (!generated) generated = CRATER_DEFAULT_GENERATED_ASSETS;
 #endif
 #ifdef CRATER_DEFAULT_ASSETS
-    roots.emplace_back(CRATER_DEFAULT_ASSETS);
+  if (!assets) assets = CRATER_DEFAULT_ASSETS;
 #endif
-  }
+  if (generated && *generated) roots.emplace_back(generated);
+  if (assets && *assets) roots.emplace_back(assets);
   return roots;
 }
 
