@@ -13,7 +13,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/sdk/Activity.h"
+#include "engine/core/Time.h"
 #include "game/GameComponents.h"
+#include "ui/UIManager.h"
 #include "platform/DesktopActivity.h"
 #include "platform/SdlPlatform.h"
 
@@ -29,6 +31,14 @@ class GameSession {
                  options.adSeconds) {
     RegisterGameComponents(engine::ComponentRegistry::Instance());
     engine::Activity::SetCurrent(&activity);
+    if (!options.openView.empty() && options.frames > 0) {
+      const int openAt = std::max(1, options.frames - 60);
+      app.AddHook(engine::FrameStage::Input, [name = options.openView, openAt] {
+        if (engine::Time::FrameCount() == openAt && !UIManager::getInstance().DoOpen(name)) {
+          engine::Log::Error("No screen named " + name);
+        }
+      });
+    }
   }
   ~GameSession() { engine::Activity::SetCurrent(nullptr); }
   GameSession(const GameSession&) = delete;

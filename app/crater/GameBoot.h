@@ -17,6 +17,7 @@ struct BootOptions {
   bool gles = false;  // ask for GL ES 3.0 rather than desktop GL
   std::string ads = "grant";  // how simulated rewarded adverts end: grant, deny or never
   double adSeconds = 3.0;     // how long a simulated advert plays
+  std::string openView;       // a screen to open one second before the last frame (screenshots)
 };
 
 int RunGame(const BootOptions& options);

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"grant", "deny", "never"}));
   cli.add_option("--ad-seconds", options.adSeconds, "How long a simulated rewarded advert plays")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--open-view", options.openView, "Open this screen (e.g. UIHeavenlyBodyView) a second before the last frame");
   CLI11_PARSE(cli, argc, argv);
   return crater::RunGame(options);
 }
