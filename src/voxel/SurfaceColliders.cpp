@@ -176,15 +176,20 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
       std::array<float, 4> enter;
       int hits = EnterBoxes(node, inverse, origin, best, enter) & ((1 << node.count) - 1);
       if (hits) {
-        int nearest = std::countr_zero(static_cast<unsigned>(hits));
-        hits &= hits - 1;
+        // Into the nearest box first; the others wait on the stack, the nearer on top, so a
+        // hit found early lets the farther chunks be skipped.
+        std::array<Pending, 4> entered;
+        int n = 0;
         while (hits) {
-          int other = std::countr_zero(static_cast<unsigned>(hits));
+          const int i = std::countr_zero(static_cast<unsigned>(hits));
           hits &= hits - 1;
-          if (enter[other] < enter[nearest]) std::swap(other, nearest);
-          stack[top++] = {node.child[other], enter[other]};
+          const Pending p{node.child[i], enter[i]};
+          int k = n++;
+          for (; k > 0 && entered[k - 1].enter < p.enter; --k) entered[k] = entered[k - 1];
+          entered[k] = p;
         }
-        current = node.child[nearest];
+        for (int k = 0; k < n - 1; ++k) stack[top++] = entered[k];
+        current = entered[n - 1].child;
         continue;
       }
     }

@@ -17,9 +17,9 @@ namespace engine {
 namespace {
 
 // Morton codes get more bits per axis as meshes grow, so a code holds a few triangles at most;
-// sorting them takes one counting pass per 8 bits of code (two small ones for a chunk).
+// sorting them takes one counting pass per 12 bits of code (a single one for a chunk).
 constexpr int kMaxAxisBits = 10;
-constexpr int kMaxDigitBits = 8;
+constexpr int kMaxDigitBits = 12;
 
 int AxisBitsFor(std::size_t triangles) {
   if (triangles < (1u << 12)) return 4;
@@ -39,20 +39,27 @@ constexpr std::array<std::uint32_t, 1 << kMaxAxisBits> MakeSpread() {
 }
 constexpr std::array<std::uint32_t, 1 << kMaxAxisBits> kSpread = MakeSpread();
 
-// Stable sort of (code << 32 | payload) keys by a code of codeBits bits.
+// Stable sort of (code << 32 | payload) keys by a code of codeBits bits. The counts of every
+// pass come from one read of the keys, each digit in its own table.
 void RadixSort(std::vector<std::uint64_t>& keys, std::vector<std::uint64_t>& scratch,
                std::vector<std::uint32_t>& counts, int codeBits) {
   const int passes = (codeBits + kMaxDigitBits - 1) / kMaxDigitBits;
   const int digitBits = (codeBits + passes - 1) / passes;
-  const std::uint64_t digitMask = (std::uint64_t{1} << digitBits) - 1;
+  const std::size_t digits = std::size_t{1} << digitBits;
+  const std::uint64_t digitMask = digits - 1;
   scratch.resize(keys.size());
+  counts.assign(digits * passes, 0);
+  for (std::uint64_t k : keys) {
+    for (int pass = 0; pass < passes; ++pass) {
+      ++counts[pass * digits + ((k >> (32 + pass * digitBits)) & digitMask)];
+    }
+  }
   for (int pass = 0; pass < passes; ++pass) {
-    const int shift = 32 + pass * digitBits;
-    counts.assign(std::size_t{1} << digitBits, 0);
-    for (std::uint64_t k : keys) ++counts[(k >> shift) & digitMask];
+    std::uint32_t* count = &counts[pass * digits];
     std::uint32_t sum = 0;
-    for (std::uint32_t& c : counts) sum += std::exchange(c, sum);
-    for (std::uint64_t k : keys) scratch[counts[(k >> shift) & digitMask]++] = k;
+    for (std::size_t d = 0; d < digits; ++d) sum += std::exchange(count[d], sum);
+    const int shift = 32 + pass * digitBits;
+    for (std::uint64_t k : keys) scratch[count[(k >> shift) & digitMask]++] = k;
     keys.swap(scratch);
   }
 }
@@ -100,7 +107,7 @@ inline void Prefetch(const T* p) {
 #endif
 }
 
-// A ray prepared for testing the four child boxes of a node at once.
+// A ray prepared for testing the child boxes of a node together, four at a time.
 class SlabRay {
  public:
   SlabRay(const glm::vec3& origin, const glm::vec3& inverse) {
@@ -111,43 +118,47 @@ class SlabRay {
   }
 
   // Bit i set when child i is entered within [0, limit]; enter[i] is its entry distance.
-  template <typename Node>
-  int Enter(const Node& node, float limit, std::array<float, 4>& enter) const {
+  template <typename Node, std::size_t Width>
+  int Enter(const Node& node, float limit, std::array<float, Width>& enter) const {
+    static_assert(Width % 4 == 0);
+    int hits = 0;
 #if defined(__SSE2__)
     const __m128 ix = _mm_set1_ps(inv[0]), iy = _mm_set1_ps(inv[1]), iz = _mm_set1_ps(inv[2]);
     const __m128 ox = _mm_set1_ps(start[0]), oy = _mm_set1_ps(start[1]);
     const __m128 oz = _mm_set1_ps(start[2]);
-    const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX), ox), ix);
-    const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX), ox), ix);
-    const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY), oy), iy);
-    const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY), oy), iy);
-    const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ), oz), iz);
-    const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ), oz), iz);
-    const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
-                                   _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
-    const __m128 robust = _mm_set1_ps(kRobustExit);
-    const __m128 far = _mm_min_ps(
-        _mm_mul_ps(
-            _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
-            robust),
-        _mm_set1_ps(limit));
-    _mm_storeu_ps(enter.data(), near);
-    return _mm_movemask_ps(_mm_cmple_ps(near, far));
+    const __m128 robust = _mm_set1_ps(kRobustExit), end = _mm_set1_ps(limit);
+    for (std::size_t g = 0; g < Width; g += 4) {
+      const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.minX + g), ox), ix);
+      const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.maxX + g), ox), ix);
+      const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.minY + g), oy), iy);
+      const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.maxY + g), oy), iy);
+      const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.minZ + g), oz), iz);
+      const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_load_ps(node.maxZ + g), oz), iz);
+      const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
+                                     _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
+      const __m128 far = _mm_min_ps(
+          _mm_mul_ps(
+              _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
+              robust),
+          end);
+      _mm_storeu_ps(enter.data() + g, near);
+      hits |= _mm_movemask_ps(_mm_cmple_ps(near, far)) << g;
+    }
 #else
-    int hits = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < Width; ++i) {
       const float x0 = (node.minX[i] - start[0]) * inv[0], x1 = (node.maxX[i] - start[0]) * inv[0];
       const float y0 = (node.minY[i] - start[1]) * inv[1], y1 = (node.maxY[i] - start[1]) * inv[1];
       const float z0 = (node.minZ[i] - start[2]) * inv[2], z1 = (node.maxZ[i] - start[2]) * inv[2];
       const float near =
           std::max(std::max(std::min(x0, x1), std::min(y0, y1)), std::max(std::min(z0, z1), 0.0f));
-      const float far =
-          std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::min(std::max(z0, z1), limit));
+      const float far = std::min(
+          std::min(std::min(std::max(x0, x1), std::max(y0, y1)), std::max(z0, z1)) * kRobustExit,
+          limit);
       enter[i] = near;
       hits |= (near <= far) << i;
     }
-    return hits;
 #endif
+    return hits;
   }
 
  private:
@@ -155,7 +166,7 @@ class SlabRay {
   float start[3];
 };
 
-// A ray prepared for testing the four triangles of a leaf at once. Watertight: corners go into
+// A ray prepared for testing the triangles of a leaf four at a time. Watertight: corners go into
 // a sheared space where the ray runs along +z, and the hit test uses edge functions of exactly
 // the shared corner coordinates, so a ray through an edge or a corner between triangles always
 // finds one of them. Either side of a triangle counts.
@@ -176,41 +187,42 @@ class LeafRay {
   // True when a lane hits nearer than best; best and lane then name that hit.
   template <typename Leaf>
   bool Intersect(const Leaf& leaf, float& best, int& lane) const {
-#if defined(__SSE2__)
-    const Sheared a = Shear(leaf.v0), b = Shear(leaf.v1), c = Shear(leaf.v2);
-    const __m128 u = _mm_sub_ps(_mm_mul_ps(c.x, b.y), _mm_mul_ps(c.y, b.x));
-    const __m128 v = _mm_sub_ps(_mm_mul_ps(a.x, c.y), _mm_mul_ps(a.y, c.x));
-    const __m128 w = _mm_sub_ps(_mm_mul_ps(b.x, a.y), _mm_mul_ps(b.y, a.x));
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 allAbove =
-        _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmpge_ps(v, zero)), _mm_cmpge_ps(w, zero));
-    const __m128 allBelow =
-        _mm_and_ps(_mm_and_ps(_mm_cmple_ps(u, zero), _mm_cmple_ps(v, zero)), _mm_cmple_ps(w, zero));
-    const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
-    __m128 ok = _mm_and_ps(_mm_or_ps(allAbove, allBelow), _mm_cmpneq_ps(det, zero));
-    if (!_mm_movemask_ps(ok)) return false;
-    const __m128 scaled =
-        _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, a.z), _mm_mul_ps(v, b.z)), _mm_mul_ps(w, c.z));
-    const __m128 t = _mm_div_ps(scaled, det);
-    ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(t, zero), _mm_cmple_ps(t, _mm_set1_ps(best))));
-    int mask = _mm_movemask_ps(ok);
-    if (!mask) return false;
-    alignas(16) float distance[4];
-    _mm_store_ps(distance, t);
+    constexpr int kLanes = static_cast<int>(sizeof(Leaf::id) / sizeof(Leaf::id[0]));
     bool found = false;
-    while (mask) {
-      const int i = std::countr_zero(static_cast<unsigned>(mask));
-      mask &= mask - 1;
-      if (distance[i] <= best) {
-        best = distance[i];
-        lane = i;
-        found = true;
+#if defined(__SSE2__)
+    static_assert(kLanes % 4 == 0);
+    for (int g = 0; g < kLanes; g += 4) {
+      const Sheared a = Shear(leaf.v0, g), b = Shear(leaf.v1, g), c = Shear(leaf.v2, g);
+      const __m128 u = _mm_sub_ps(_mm_mul_ps(c.x, b.y), _mm_mul_ps(c.y, b.x));
+      const __m128 v = _mm_sub_ps(_mm_mul_ps(a.x, c.y), _mm_mul_ps(a.y, c.x));
+      const __m128 w = _mm_sub_ps(_mm_mul_ps(b.x, a.y), _mm_mul_ps(b.y, a.x));
+      const __m128 zero = _mm_setzero_ps();
+      const __m128 allAbove = _mm_and_ps(_mm_and_ps(_mm_cmpge_ps(u, zero), _mm_cmpge_ps(v, zero)),
+                                         _mm_cmpge_ps(w, zero));
+      const __m128 allBelow = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(u, zero), _mm_cmple_ps(v, zero)),
+                                         _mm_cmple_ps(w, zero));
+      const __m128 det = _mm_add_ps(_mm_add_ps(u, v), w);
+      __m128 ok = _mm_and_ps(_mm_or_ps(allAbove, allBelow), _mm_cmpneq_ps(det, zero));
+      if (!_mm_movemask_ps(ok)) continue;
+      const __m128 scaled =
+          _mm_add_ps(_mm_add_ps(_mm_mul_ps(u, a.z), _mm_mul_ps(v, b.z)), _mm_mul_ps(w, c.z));
+      const __m128 t = _mm_div_ps(scaled, det);
+      ok = _mm_and_ps(ok, _mm_and_ps(_mm_cmpge_ps(t, zero), _mm_cmple_ps(t, _mm_set1_ps(best))));
+      int mask = _mm_movemask_ps(ok);
+      alignas(16) float distance[4];
+      _mm_store_ps(distance, t);
+      while (mask) {
+        const int i = std::countr_zero(static_cast<unsigned>(mask));
+        mask &= mask - 1;
+        if (distance[i] <= best) {
+          best = distance[i];
+          lane = g + i;
+          found = true;
+        }
       }
     }
-    return found;
 #else
-    bool found = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kLanes; ++i) {
       float u = 0.0f, v = 0.0f, t = 0.0f;
       if (Scalar(leaf, i, u, v, t) && t <= best) {
         best = t;
@@ -218,8 +230,8 @@ class LeafRay {
         found = true;
       }
     }
-    return found;
 #endif
+    return found;
   }
 
   // Barycentric weights of the second and third corner at the ray's hit on one lane.
@@ -235,10 +247,11 @@ class LeafRay {
     __m128 x, y, z;
   };
 
-  Sheared Shear(const float (&corner)[3][4]) const {
-    const __m128 px = _mm_sub_ps(_mm_loadu_ps(corner[kx]), _mm_set1_ps(origin[kx]));
-    const __m128 py = _mm_sub_ps(_mm_loadu_ps(corner[ky]), _mm_set1_ps(origin[ky]));
-    const __m128 pz = _mm_sub_ps(_mm_loadu_ps(corner[kz]), _mm_set1_ps(origin[kz]));
+  template <std::size_t Lanes>
+  Sheared Shear(const float (&corner)[3][Lanes], int group) const {
+    const __m128 px = _mm_sub_ps(_mm_load_ps(corner[kx] + group), _mm_set1_ps(origin[kx]));
+    const __m128 py = _mm_sub_ps(_mm_load_ps(corner[ky] + group), _mm_set1_ps(origin[ky]));
+    const __m128 pz = _mm_sub_ps(_mm_load_ps(corner[kz] + group), _mm_set1_ps(origin[kz]));
     return {_mm_sub_ps(px, _mm_mul_ps(_mm_set1_ps(shearX), pz)),
             _mm_sub_ps(py, _mm_mul_ps(_mm_set1_ps(shearY), pz)),
             _mm_mul_ps(_mm_set1_ps(shearZ), pz)};
@@ -248,7 +261,7 @@ class LeafRay {
   // The same test for one lane, with the same arithmetic.
   template <typename Leaf>
   bool Scalar(const Leaf& leaf, int i, float& u, float& v, float& t) const {
-    const auto shear = [&](const float(&corner)[3][4]) {
+    const auto shear = [&](const auto& corner) {
       const float px = corner[kx][i] - origin[kx], py = corner[ky][i] - origin[ky];
       const float pz = corner[kz][i] - origin[kz];
       return glm::vec3(px - shearX * pz, py - shearY * pz, shearZ * pz);
@@ -294,28 +307,27 @@ glm::vec3 ClosestPointOnTriangle(const glm::vec3& p, const glm::vec3& a, const g
 
 }  // namespace
 
-struct Corners {
-  glm::vec3 a, b, c;
-};
-
 // Temporaries of a build, kept per thread so rebuilding colliders does not allocate them anew.
 struct TriangleBvh::BuildScratch {
   std::vector<std::uint64_t> keys;  // (Morton code << 32 | triangle)
-  std::vector<Corners> corners;     // per input triangle, gathered once
   std::vector<std::uint64_t> sorted;
   std::vector<std::uint32_t> counts;
-  // The level of the tree being grouped: child references, boxes and Morton codes.
-  std::vector<std::uint32_t> level;
-  std::vector<glm::vec3> levelMin;
-  std::vector<glm::vec3> levelMax;
-  std::vector<std::uint32_t> levelCode;
+  std::vector<std::uint32_t> leafCode;  // Morton code of each leaf's first triangle
+  // The binary tree of Morton splits the nodes are gathered from: the leaves first, in order,
+  // then the splits.
+  struct Item {
+    glm::vec3 min, max;
+    float area;              // half the surface of a split's box; negative for a leaf
+    std::uint32_t child[2];  // of a split
+  };
+  std::vector<Item> items;
+  std::vector<Node> nodes;  // the tree, copied out once its size is known
 };
 
 void TriangleBvh::Build(std::span<const glm::vec3> positions,
                         std::span<const std::uint32_t> indices) {
   nodes.clear();
   leaves.clear();
-  ids.clear();
   triangleCount = 0;
   root = kNoChild;
   rootMin = rootMax = glm::vec3(0.0f);
@@ -335,8 +347,6 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
                         extent.z > 0 ? axisMax / (3.0f * extent.z) : 0.0f);
   std::vector<std::uint64_t>& keys = scratch.keys;
   keys.resize(count);
-  std::vector<Corners>& corners = scratch.corners;
-  corners.resize(count);
   std::size_t valid = 0;
   const std::size_t vertexCount = positions.size();
   for (std::size_t t = 0; t < count; ++t) {
@@ -344,7 +354,6 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
     if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
     const glm::vec3 sum = positions[a] + positions[b] + positions[c];
     if (!Finite(sum)) continue;
-    corners[t] = {positions[a], positions[b], positions[c]};
     const glm::vec3 q = glm::clamp((sum - 3.0f * lo) * scale, 0.0f, axisMax);
     const std::uint32_t code = kSpread[static_cast<std::uint32_t>(q.x)] |
                                (kSpread[static_cast<std::uint32_t>(q.y)] << 1) |
@@ -355,99 +364,141 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   if (valid == 0) return;
   triangleCount = valid;
   RadixSort(keys, scratch.sorted, scratch.counts, 3 * axisBits);
-  BuildLevels(scratch, 3 * axisBits);
+  MakeLeaves(scratch, positions, indices);
+  const auto leafCount = static_cast<std::uint32_t>(leaves.size());
+  if (leafCount == 1) {
+    root = kLeafFlag;
+    rootMin = scratch.items[0].min;
+    rootMax = scratch.items[0].max;
+    return;
+  }
+  const std::uint32_t top = SplitLeaves(scratch);
+  root = 0;
+  scratch.nodes.resize(1);
+  BuildNode(scratch, root, top);
+  nodes.assign(scratch.nodes.begin(), scratch.nodes.end());
+  rootMin = scratch.items[top].min;
+  rootMax = scratch.items[top].max;
+  rootNode = nodes[root];
 }
 
-// Leaves hold four consecutive triangles in Morton order. Each level above merges the children
-// whose codes agree but for their lowest two bits, four at a time: every node covers an aligned
-// cell of the Morton grid, siblings lie side by side, and no split is searched for.
-void TriangleBvh::BuildLevels(BuildScratch& scratch, int codeBits) {
-  std::vector<std::uint32_t>& level = scratch.level;
-  std::vector<glm::vec3>& levelMin = scratch.levelMin;
-  std::vector<glm::vec3>& levelMax = scratch.levelMax;
-  std::vector<std::uint32_t>& code = scratch.levelCode;
+// Every kLeafSize triangles in Morton order make a leaf.
+void TriangleBvh::MakeLeaves(BuildScratch& scratch, std::span<const glm::vec3> positions,
+                             std::span<const std::uint32_t> indices) {
   const std::vector<std::uint64_t>& keys = scratch.keys;
   const auto count = static_cast<std::uint32_t>(keys.size());
-  // Every four triangles in Morton order make a leaf.
   const std::uint32_t leafCount = (count + kLeafSize - 1) / kLeafSize;
   leaves.resize(leafCount);
-  ids.resize(std::size_t{leafCount} * kLeafSize);
-  level.resize(leafCount);
-  levelMin.resize(leafCount);
-  levelMax.resize(leafCount);
-  code.resize(leafCount);
+  scratch.items.resize(leafCount);
+  scratch.leafCode.resize(leafCount);
   std::uint32_t begin = 0;
   for (std::uint32_t l = 0; l < leafCount; ++l) {
-    const auto leafCode = static_cast<std::uint32_t>(keys[begin] >> 32);
     const std::uint32_t end = std::min(begin + kLeafSize, count);
     Leaf& leaf = leaves[l];
-    std::uint32_t* leafIds = &ids[std::size_t{l} * kLeafSize];
     glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
     for (std::uint32_t lane = 0; lane < kLeafSize; ++lane) {
       // Unused lanes repeat the first corner of the first triangle: a point never hits.
       const bool used = begin + lane < end;
       const auto tri = static_cast<std::uint32_t>(keys[used ? begin + lane : begin]);
-      const Corners& t = scratch.corners[tri];
-      const glm::vec3& a = t.a;
-      const glm::vec3& b = used ? t.b : a;
-      const glm::vec3& c = used ? t.c : a;
+      const glm::vec3& a = positions[indices[3 * tri]];
+      const glm::vec3& b = used ? positions[indices[3 * tri + 1]] : a;
+      const glm::vec3& c = used ? positions[indices[3 * tri + 2]] : a;
       for (int axis = 0; axis < 3; ++axis) {
         leaf.v0[axis][lane] = a[axis];
         leaf.v1[axis][lane] = b[axis];
         leaf.v2[axis][lane] = c[axis];
       }
-      leafIds[lane] = used ? tri : kNoTriangle;
+      leaf.id[lane] = used ? tri : kNoTriangle;
       min = glm::min(min, glm::min(a, glm::min(b, c)));
       max = glm::max(max, glm::max(a, glm::max(b, c)));
     }
-    level[l] = kLeafFlag | l;
-    levelMin[l] = min;
-    levelMax[l] = max;
-    code[l] = leafCode;
+    scratch.items[l] = {min, max, -1.0f, {}};
+    scratch.leafCode[l] = static_cast<std::uint32_t>(keys[begin] >> 32);
     begin = end;
   }
-  nodes.reserve(level.size() / 2 + 1);
-  std::size_t size = level.size();
-  for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
-    const auto prefixOf = [&](std::size_t i) { return shift > codeBits ? 0u : code[i] >> shift; };
-    std::size_t next = 0;
-    for (std::size_t first = 0; first < size; ++next) {
-      const std::uint32_t prefix = prefixOf(first);
-      std::size_t last = first + 1;
-      while (last < size && last - first < 4 && prefixOf(last) == prefix) ++last;
-      if (last - first == 1) {
-        level[next] = level[first];
-        levelMin[next] = levelMin[first];
-        levelMax[next] = levelMax[first];
-      } else {
-        Node& node = nodes.emplace_back();
-        node.count = static_cast<std::uint32_t>(last - first);
-        glm::vec3 min = levelMin[first], max = levelMax[first];
-        for (std::size_t i = first; i < last; ++i) {
-          const std::size_t k = i - first;
-          node.child[k] = level[i];
-          node.minX[k] = levelMin[i].x;
-          node.minY[k] = levelMin[i].y;
-          node.minZ[k] = levelMin[i].z;
-          node.maxX[k] = levelMax[i].x;
-          node.maxY[k] = levelMax[i].y;
-          node.maxZ[k] = levelMax[i].z;
-          min = glm::min(min, levelMin[i]);
-          max = glm::max(max, levelMax[i]);
-        }
-        level[next] = static_cast<std::uint32_t>(nodes.size() - 1);
-        levelMin[next] = min;
-        levelMax[next] = max;
-      }
-      code[next] = code[first];
-      first = last;
+}
+
+// The binary tree that splits every run of leaves (sorted by Morton code, ties by position) at
+// the highest bit in which its first and last keys differ, made in one pass: a stack holds the
+// finished subtrees to the left, each with the bit that separates it from its right neighbour,
+// and joins them while that bit is lower than the one to the right of the next leaf. No split
+// is searched for, and sibling boxes stay apart. Returns the root split.
+std::uint32_t TriangleBvh::SplitLeaves(BuildScratch& scratch) {
+  const std::vector<std::uint32_t>& code = scratch.leafCode;
+  std::vector<BuildScratch::Item>& items = scratch.items;
+  const auto count = static_cast<std::uint32_t>(code.size());
+  const auto key = [&](std::uint32_t i) { return (std::uint64_t{code[i]} << 32) | i; };
+  struct Open {
+    std::uint32_t item;
+    int bit;  // separating it from the next subtree; strictly falling towards the top
+  };
+  // 64-bit keys separate neighbours at 64 distinct bits at most.
+  std::array<Open, 66> stack{};
+  int top = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const int bit = i + 1 < count ? std::bit_width(key(i) ^ key(i + 1)) : 65;
+    std::uint32_t current = i;
+    while (top > 0 && stack[top - 1].bit < bit) {
+      const std::uint32_t left = stack[--top].item;
+      const glm::vec3 min = glm::min(items[left].min, items[current].min);
+      const glm::vec3 max = glm::max(items[left].max, items[current].max);
+      const glm::vec3 e = max - min;
+      items.push_back({min, max, e.x * e.y + e.y * e.z + e.z * e.x, {left, current}});
+      current = static_cast<std::uint32_t>(items.size() - 1);
     }
-    size = next;
+    stack[top++] = {current, bit};
   }
-  root = level[0];
-  rootMin = levelMin[0];
-  rootMax = levelMax[0];
-  if (!(root & kLeafFlag)) rootNode = nodes[root];
+  return stack[0].item;
+}
+
+// A node opens the split with the largest box among its children, starting from its own, until
+// it has kWidth; an internal child's node is allocated next to its siblings.
+void TriangleBvh::BuildNode(BuildScratch& scratch, std::uint32_t index, std::uint32_t split) {
+  const std::vector<BuildScratch::Item>& items = scratch.items;
+  const auto leafCount = static_cast<std::uint32_t>(leaves.size());
+  std::array<std::uint32_t, kWidth> child{items[split].child[0], items[split].child[1]};
+  std::array<float, kWidth> areas{items[child[0]].area, items[child[1]].area};
+  int count = 2;
+  while (count < kWidth) {
+    int widest = 0;
+    for (int c = 1; c < count; ++c) widest = areas[c] > areas[widest] ? c : widest;
+    if (areas[widest] < 0.0f) break;
+    const BuildScratch::Item& open = items[child[widest]];
+    child[widest] = open.child[0];
+    areas[widest] = items[open.child[0]].area;
+    child[count] = open.child[1];
+    areas[count++] = items[open.child[1]].area;
+  }
+  std::array<std::uint32_t, kWidth> ref{};
+  for (int c = 0; c < count; ++c) {
+    if (child[c] < leafCount) {
+      ref[c] = kLeafFlag | child[c];
+    } else {
+      ref[c] = static_cast<std::uint32_t>(scratch.nodes.size());
+      scratch.nodes.emplace_back();
+    }
+  }
+  Node& node = scratch.nodes[index];
+  for (int c = 0; c < count; ++c) {
+    const BuildScratch::Item& item = items[child[c]];
+    node.child[c] = ref[c];
+    node.minX[c] = item.min.x;
+    node.minY[c] = item.min.y;
+    node.minZ[c] = item.min.z;
+    node.maxX[c] = item.max.x;
+    node.maxY[c] = item.max.y;
+    node.maxZ[c] = item.max.z;
+  }
+  // Unused lanes get an inverted box: tested along with the others, they never hit.
+  for (int c = count; c < kWidth; ++c) {
+    node.child[c] = kNoChild;
+    node.minX[c] = node.minY[c] = node.minZ[c] = std::numeric_limits<float>::max();
+    node.maxX[c] = node.maxY[c] = node.maxZ[c] = -std::numeric_limits<float>::max();
+  }
+  node.count = static_cast<std::uint32_t>(count);
+  for (int c = 0; c < count; ++c) {
+    if (child[c] >= leafCount) BuildNode(scratch, ref[c], child[c]);
+  }
 }
 
 glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
@@ -455,8 +506,7 @@ glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
 glm::vec3 TriangleBvh::BoundsMax() const { return rootMax; }
 
 std::size_t TriangleBvh::Bytes() const {
-  return sizeof(*this) + nodes.capacity() * sizeof(Node) + leaves.capacity() * sizeof(Leaf) +
-         ids.capacity() * sizeof(std::uint32_t);
+  return sizeof(*this) + nodes.capacity() * sizeof(Node) + leaves.capacity() * sizeof(Leaf);
 }
 
 bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -492,25 +542,31 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
       testLeaf(current);
     } else {
       const Node& node = current == root ? rootNode : nodes[current];
-      alignas(16) std::array<float, 4> enter;
+      alignas(16) std::array<float, kWidth> enter;
       int hits = ray.Enter(node, best, enter) & ((1 << node.count) - 1);
       if (hits) {
-        // Descend into the nearest child the ray enters; the others wait on the stack.
-        int nearest = std::countr_zero(static_cast<unsigned>(hits));
-        hits &= hits - 1;
+        // Descend into the nearest child the ray enters; the others wait on the stack, the
+        // nearer on top.
+        std::array<Pending, kWidth> entered;
+        int n = 0;
         while (hits) {
-          int other = std::countr_zero(static_cast<unsigned>(hits));
+          const int i = std::countr_zero(static_cast<unsigned>(hits));
           hits &= hits - 1;
-          if (enter[other] < enter[nearest]) std::swap(other, nearest);
-          const std::uint32_t child = node.child[other];
+          Pending p{node.child[i], enter[i]};
+          int k = n++;
+          for (; k > 0 && entered[k - 1].enter < p.enter; --k) entered[k] = entered[k - 1];
+          entered[k] = p;
+        }
+        for (int k = 0; k < n - 1; ++k) {
+          const std::uint32_t child = entered[k].child;
           if (child & kLeafFlag) {
             Prefetch(&leaves[child & ~kLeafFlag]);
           } else {
             Prefetch(&nodes[child]);
           }
-          stack[top++] = {child, enter[other]};
+          stack[top++] = entered[k];
         }
-        current = node.child[nearest];
+        current = entered[n - 1].child;
         continue;
       }
     }
@@ -527,7 +583,7 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
   const glm::vec3 v2(leaf.v2[0][lane], leaf.v2[1][lane], leaf.v2[2][lane]);
   hit.distance = best;
   hit.normal = glm::normalize(glm::cross(v1 - v0, v2 - v0));
-  hit.triangle = ids[bestSlot];
+  hit.triangle = leaf.id[lane];
   leafRay.Barycentrics(leaf, lane, hit.u, hit.v);
   return true;
 }
@@ -551,7 +607,7 @@ bool TriangleBvh::OverlapSphere(const glm::vec3& centre, float radius) const {
       const std::uint32_t leaf = child & ~kLeafFlag;
       const Leaf& l = leaves[leaf];
       for (int lane = 0; lane < kLeafSize; ++lane) {
-        if (ids[leaf * kLeafSize + lane] == kNoTriangle) continue;
+        if (l.id[lane] == kNoTriangle) continue;
         const glm::vec3 a(l.v0[0][lane], l.v0[1][lane], l.v0[2][lane]);
         const glm::vec3 b(l.v1[0][lane], l.v1[1][lane], l.v1[2][lane]);
         const glm::vec3 c(l.v2[0][lane], l.v2[1][lane], l.v2[2][lane]);

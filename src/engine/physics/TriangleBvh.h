@@ -1,8 +1,8 @@
 // A static bounding-volume hierarchy over a triangle mesh for ray casts and sphere overlaps;
-// what mesh colliders are made of. Built in linear time (Morton order, four children and four
-// triangles per node, tested together with SSE), so rebuilding a changed mesh is cheap; then
-// queried from any thread without allocating. Rays are watertight: one passing through an edge
-// or corner shared by triangles always hits one of them.
+// what mesh colliders are made of. Built in linear time (Morton order, eight children per node
+// and eight triangles per leaf, tested four at a time with SSE), so rebuilding a changed mesh is
+// cheap; then queried from any thread without allocating. Rays are watertight: one passing
+// through an edge or corner shared by triangles always hits one of them.
 #pragma once
 
 #include <cstddef>
@@ -42,40 +42,47 @@ class TriangleBvh {
   bool OverlapSphere(const glm::vec3& centre, float radius) const;
 
  private:
-  static constexpr int kLeafSize = 4;
-  // Three pending children per level of a 4-ary tree over up to 2^32 triangles.
-  static constexpr int kStackSize = 3 * 16 + 4;
+  static constexpr int kLeafSize = 8;
+  // Children per node: a wide tree is shallow, and a ray meets fewer cache misses on its way down.
+  static constexpr int kWidth = 8;
+  // All but one child pending per level. Every level splits its leaves at a lower bit of their
+  // 64-bit keys (Morton code, then position), so a path has at most 64 levels.
+  static constexpr int kStackSize = (kWidth - 1) * 64 + kWidth;
   // A child reference: a node index, or a leaf index with the leaf flag set.
   static constexpr std::uint32_t kLeafFlag = 0x80000000u;
   static constexpr std::uint32_t kNoChild = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoTriangle = 0xFFFFFFFFu;
 
-  // Four children's boxes side by side, so one ray tests them together.
-  struct Node {
+  // The children's boxes side by side, so one ray tests them together; aligned to cache lines.
+  struct alignas(64) Node {
     Node() {}  // filled in by the build; nothing to clear first
-    float minX[4], minY[4], minZ[4];
-    float maxX[4], maxY[4], maxZ[4];
-    std::uint32_t child[4];
-    std::uint32_t count;  // children in use, 2 .. 4
+    float minX[kWidth], minY[kWidth], minZ[kWidth];
+    float maxX[kWidth], maxY[kWidth], maxZ[kWidth];
+    std::uint32_t child[kWidth];
+    std::uint32_t count;  // children in use, 2 .. kWidth
   };
-  // Up to four triangles, one per lane (corner, axis, lane), tested together; an unused lane
-  // repeats one point and never hits.
-  struct Leaf {
+  // Up to kLeafSize triangles, one per lane (corner, axis, lane), tested four at a time; an
+  // unused lane repeats one point and never hits. The input triangle of each lane rides along,
+  // so a hit needs no further memory.
+  struct alignas(64) Leaf {
     Leaf() {}  // filled in by the build; nothing to clear first
-    float v0[3][4];
-    float v1[3][4];
-    float v2[3][4];
+    float v0[3][kLeafSize];
+    float v1[3][kLeafSize];
+    float v2[3][kLeafSize];
+    std::uint32_t id[kLeafSize];
   };
   struct BuildScratch;
 
-  void BuildLevels(BuildScratch& scratch, int codeBits);
+  void MakeLeaves(BuildScratch& scratch, std::span<const glm::vec3> positions,
+                  std::span<const std::uint32_t> indices);
+  std::uint32_t SplitLeaves(BuildScratch& scratch);
+  void BuildNode(BuildScratch& scratch, std::uint32_t index, std::uint32_t split);
 
   // The root node's copy sits in the object itself, next to what every query reads first, so
   // entering a tree costs one cache miss rather than two.
   Node rootNode;
   std::vector<Node> nodes;
   std::vector<Leaf> leaves;
-  std::vector<std::uint32_t> ids;  // four per leaf: input triangle of each lane
   std::size_t triangleCount = 0;
   std::uint32_t root = kNoChild;
   glm::vec3 rootMin{0.0f};

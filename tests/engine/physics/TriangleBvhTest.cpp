@@ -107,6 +107,31 @@ TEST(TriangleBvh, SphereOverlapCases) {
   }
 }
 
+// Random rays from around the mesh, half of them short: the tree must find what testing every
+// triangle finds. Returns the number of hits.
+int ExpectAgreesWithBruteForce(const std::vector<glm::vec3>& positions,
+                               const std::vector<std::uint32_t>& indices, float reach,
+                               std::mt19937& random) {
+  TriangleBvh bvh;
+  bvh.Build(positions, indices);
+  EXPECT_EQ(bvh.TriangleCount(), indices.size() / 3);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  int hits = 0;
+  for (int r = 0; r < 2000; ++r) {
+    const glm::vec3 origin(unit(random) * reach, unit(random) * reach, unit(random) * reach);
+    const glm::vec3 direction = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)));
+    const float maxDistance = r % 2 ? 1000.0f : 0.2f * reach;
+    float expected = 0;
+    const bool expectHit = BruteForce(positions, indices, origin, direction, maxDistance, expected);
+    TriangleRayHit hit;
+    EXPECT_EQ(bvh.Raycast(origin, direction, maxDistance, hit), expectHit) << "ray " << r;
+    if (!expectHit) continue;
+    ++hits;
+    EXPECT_NEAR(hit.distance, expected, 1e-4f) << "ray " << r;
+  }
+  return hits;
+}
+
 TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
@@ -119,23 +144,24 @@ TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
       positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * 0.7f);
     }
   }
-  TriangleBvh bvh;
-  bvh.Build(positions, indices);
-  ASSERT_EQ(bvh.TriangleCount(), 3000u);
-  int hits = 0;
-  for (int r = 0; r < 2000; ++r) {
-    const glm::vec3 origin(unit(random) * 15, unit(random) * 15, unit(random) * 15);
-    const glm::vec3 direction = glm::normalize(glm::vec3(unit(random), unit(random), unit(random)));
-    const float maxDistance = r % 2 ? 1000.0f : 3.0f;
-    float expected = 0;
-    const bool expectHit = BruteForce(positions, indices, origin, direction, maxDistance, expected);
-    TriangleRayHit hit;
-    ASSERT_EQ(bvh.Raycast(origin, direction, maxDistance, hit), expectHit) << "ray " << r;
-    if (!expectHit) continue;
-    ++hits;
-    EXPECT_NEAR(hit.distance, expected, 1e-4f) << "ray " << r;
+  EXPECT_GT(ExpectAgreesWithBruteForce(positions, indices, 15.0f, random), 200);
+}
+
+// Thousands of triangles crowded into one cell of the Morton grid (one far triangle stretches
+// the grid), so the tree must split them by position alone.
+TEST(TriangleBvh, AgreesWithBruteForceWhenTrianglesShareAMortonCell) {
+  std::mt19937 random(9);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<glm::vec3> positions{{100, 100, 100}, {101, 100, 100}, {100, 101, 100}};
+  std::vector<std::uint32_t> indices{0, 1, 2};
+  for (int t = 0; t < 5000; ++t) {
+    const glm::vec3 centre(unit(random), unit(random), unit(random));
+    for (int k = 0; k < 3; ++k) {
+      indices.push_back(static_cast<std::uint32_t>(positions.size()));
+      positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * 0.2f);
+    }
   }
-  EXPECT_GT(hits, 200);
+  EXPECT_GT(ExpectAgreesWithBruteForce(positions, indices, 2.0f, random), 300);
 }
 
 // Rays aimed at the shared corners and edge midpoints of a jittered triangulated grid, from
