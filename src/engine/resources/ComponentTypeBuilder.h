@@ -4,7 +4,7 @@
 //       .Field("trail", &Missile::trail)                    // Ref<LineRenderer>
 //       .Enum("mode", &Missile::mode, {{"Tap", Mode::Tap}, {"Press", Mode::Press}})
 //       .Field("btnFire", &Missile::btnFire).Attribute("UIItem", "btnFire");
-// A field whose JSON is not one of FieldCodec's kinds (a mesh spec, an embedded controller, an
+// A field whose JSON is not one of FieldCodec's kinds (a mesh description, an embedded controller, an
 // enum with its own name table) passes its own codec: a struct shaped like the ones in FieldCodec.h.
 #pragma once
 

@@ -19,7 +19,7 @@ enum class FieldKind {
   ComponentRef,  // Ref<T>: {"ref": "path", "component": "Type"}
   Resource,    // std::shared_ptr<T> loaded by resource path
   List,        // std::vector of one of the kinds above
-  Structured,  // a JSON object or string read by the field's own codec (mesh spec, controller, ...)
+  Structured,  // a JSON object or string read by the field's own codec (mesh description, controller, ...)
 };
 
 // Lower-case name used in load errors ("expected a vec3").

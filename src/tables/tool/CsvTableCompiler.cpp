@@ -104,9 +104,9 @@ class Compilation {
     }
     writer.BeginRow();
     for (std::size_t column = 0; column < schema.columns.size(); ++column) {
-      const ColumnSchema& spec = schema.columns[column];
-      if (!WriteCell(spec, record[cellOfColumn[column]], error)) {
-        error = where + ", column " + spec.name + ": " + error;
+      const ColumnSchema& columnSchema = schema.columns[column];
+      if (!WriteCell(columnSchema, record[cellOfColumn[column]], error)) {
+        error = where + ", column " + columnSchema.name + ": " + error;
         return false;
       }
     }
