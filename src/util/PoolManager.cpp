@@ -49,11 +49,18 @@ engine::GameObject* PoolManager::ChildRoot(engine::Ref<engine::GameObject>& root
 engine::Transform* PoolManager::PoolItemRoot() { return ChildRoot(poolItemRoot, "PoolItemRoot")->transform; }
 engine::Transform* PoolManager::QueueItemRoot() { return ChildRoot(queueItemRoot, "QueueItemRoot")->transform; }
 
+// Looked up by view: a key string is made only for a name seen the first time.
+PoolManager::ItemList& PoolManager::ListFor(ListMap& lists, std::string_view name) {
+  auto it = lists.find(name);
+  if (it == lists.end()) it = lists.emplace(std::string(name), ItemList{}).first;
+  return it->second;
+}
+
 engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_view path,
                                              const glm::vec3& position, engine::Transform* parent,
                                              RootCheck hasComponent) {
-  ItemList& freeList = listPool[std::string(name)];
-  ItemList& inUse = listQueue[std::string(name)];
+  ItemList& freeList = ListFor(listPool, name);
+  ItemList& inUse = ListFor(listQueue, name);
   // Entries whose objects were destroyed behind the pool's back are dropped here.
   std::erase_if(freeList, [](const engine::Ref<PoolItem>& item) { return !item; });
 
@@ -67,8 +74,9 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
     freeList.erase(freeList.begin());
   }
   inUse.push_back(item);
-  item->name = std::string(name);
-  item->path = std::string(path);
+  // Assigned in place: a reused item keeps its strings' storage.
+  item->name.assign(name);
+  item->path.assign(path);
   item->enterTime = engine::Time::ScaledTime();
 
   engine::Transform* t = item->transform;

@@ -46,8 +46,10 @@ class PoolManager {
  private:
   using ItemList = std::vector<engine::Ref<PoolItem>>;
   using RootCheck = bool (*)(engine::GameObject&);
+  using ListMap = std::map<std::string, ItemList, std::less<>>;
 
   PoolManager() = default;
+  static ItemList& ListFor(ListMap& lists, std::string_view name);
   engine::GameObject* SpawnObject(std::string_view name, std::string_view path, const glm::vec3& position,
                                   engine::Transform* parent, RootCheck hasComponent);
   engine::GameObject* Create(std::string_view name, std::string_view path, engine::Transform* parent,
@@ -62,8 +64,8 @@ class PoolManager {
   engine::Ref<engine::GameObject> poolManagerRoot;
   engine::Ref<engine::GameObject> poolItemRoot;
   engine::Ref<engine::GameObject> queueItemRoot;
-  std::map<std::string, ItemList, std::less<>> listPool;
-  std::map<std::string, ItemList, std::less<>> listQueue;
+  ListMap listPool;
+  ListMap listQueue;
   YieldTask::CoroutineManager::Task releaseTask;
   engine::Ref<YieldTask::CoroutineManager> taskHost;  // the host running releaseTask
 };

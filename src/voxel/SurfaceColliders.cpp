@@ -89,21 +89,23 @@ void SurfaceColliders::Set(int chunk, std::shared_ptr<const engine::TriangleBvh>
 // Groups the live chunks four at a time by Morton prefix, level by level, like the chunk trees.
 void SurfaceColliders::Rebuild() {
   nodes.clear();
-  std::vector<std::uint32_t> level, code;
-  std::vector<glm::vec3> lo, hi;
+  level.clear();
+  levelCode.clear();
+  levelMin.clear();
+  levelMax.clear();
   for (std::size_t i = 0; i < mortonOrder.size(); ++i) {
     const engine::TriangleBvh* c = colliders[mortonOrder[i]].get();
     if (!c) continue;
     level.push_back(kLeafFlag | mortonOrder[i]);
-    code.push_back(mortonCode[i]);
-    lo.push_back(c->BoundsMin());
-    hi.push_back(c->BoundsMax());
+    levelCode.push_back(mortonCode[i]);
+    levelMin.push_back(c->BoundsMin());
+    levelMax.push_back(c->BoundsMax());
   }
   empty = level.empty();
   if (empty) return;
   std::size_t size = level.size();
   for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
-    const auto prefix = [&](std::size_t i) { return shift >= 32 ? 0u : code[i] >> shift; };
+    const auto prefix = [&](std::size_t i) { return shift >= 32 ? 0u : levelCode[i] >> shift; };
     std::size_t next = 0;
     for (std::size_t first = 0; first < size; ++next) {
       std::size_t last = first + 1;
@@ -111,28 +113,28 @@ void SurfaceColliders::Rebuild() {
       if (last - first > 1) {
         Node node{};
         node.count = static_cast<std::uint32_t>(last - first);
-        glm::vec3 min = lo[first], max = hi[first];
+        glm::vec3 min = levelMin[first], max = levelMax[first];
         for (std::size_t i = first; i < last; ++i) {
           const std::size_t k = i - first;
           node.child[k] = level[i];
-          node.minX[k] = lo[i].x;
-          node.minY[k] = lo[i].y;
-          node.minZ[k] = lo[i].z;
-          node.maxX[k] = hi[i].x;
-          node.maxY[k] = hi[i].y;
-          node.maxZ[k] = hi[i].z;
-          min = glm::min(min, lo[i]);
-          max = glm::max(max, hi[i]);
+          node.minX[k] = levelMin[i].x;
+          node.minY[k] = levelMin[i].y;
+          node.minZ[k] = levelMin[i].z;
+          node.maxX[k] = levelMax[i].x;
+          node.maxY[k] = levelMax[i].y;
+          node.maxZ[k] = levelMax[i].z;
+          min = glm::min(min, levelMin[i]);
+          max = glm::max(max, levelMax[i]);
         }
         nodes.push_back(node);
         level[first] = static_cast<std::uint32_t>(nodes.size() - 1);
-        lo[first] = min;
-        hi[first] = max;
+        levelMin[first] = min;
+        levelMax[first] = max;
       }
       level[next] = level[first];
-      lo[next] = lo[first];
-      hi[next] = hi[first];
-      code[next] = code[first];
+      levelMin[next] = levelMin[first];
+      levelMax[next] = levelMax[first];
+      levelCode[next] = levelCode[first];
       first = last;
     }
     size = next;

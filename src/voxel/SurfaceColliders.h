@@ -49,6 +49,9 @@ class SurfaceColliders {
   std::vector<std::uint32_t> mortonOrder;  // chunk indices sorted by the Morton code of their cell
   std::vector<std::uint32_t> mortonCode;   // in the same order
   std::vector<Node> nodes;
+  // Rebuild's working lists, kept so that a rebuild after every strike reuses their storage.
+  std::vector<std::uint32_t> level, levelCode;
+  std::vector<glm::vec3> levelMin, levelMax;
   std::uint32_t root = 0;
   bool empty = true;
 };

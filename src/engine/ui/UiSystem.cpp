@@ -57,32 +57,35 @@ void UiSystem::UnregisterCanvas(Canvas* canvas) {
   std::erase_if(canvases, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
 }
 
-std::vector<Canvas*> UiSystem::RootCanvases() const {
-  std::vector<Canvas*> out;
+// Inserting after equal sorting orders keeps activation order without std::stable_sort's buffer.
+void UiSystem::RootCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
+  const auto bySortingOrder = [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; };
   for (const Ref<Canvas>& ref : canvases) {
     Canvas* canvas = ref.Get();
-    if (canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) out.push_back(canvas);
+    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->IsRootCanvas()) continue;
+    out.insert(std::upper_bound(out.begin(), out.end(), canvas, bySortingOrder), canvas);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return out;
 }
 
 void UiSystem::Prepare() {
-  const std::vector<Canvas*> roots = RootCanvases();
-  for (Canvas* canvas : roots) canvas->Refresh();
-  for (Canvas* canvas : roots) RebuildChangedLayouts(*canvas->transform);
+  RootCanvases(prepareRoots);
+  for (Canvas* canvas : prepareRoots) canvas->Refresh();
+  for (Canvas* canvas : prepareRoots) RebuildChangedLayouts(*canvas->transform);
 }
 
 void UiSystem::Draw(UiDrawList& list) {
   list.Clear();
-  for (Canvas* canvas : RootCanvases()) {
+  RootCanvases(drawRoots);
+  for (Canvas* canvas : drawRoots) {
     ForEachGraphic(*canvas, [&list](Graphic& g, const UiNodeState& state) { g.Populate(list, state); });
   }
 }
 
 Graphic* UiSystem::Raycast(glm::vec2 screenPoint) {
   Graphic* topmost = nullptr;
-  for (Canvas* canvas : RootCanvases()) {
+  RootCanvases(raycastRoots);
+  for (Canvas* canvas : raycastRoots) {
     ForEachGraphic(*canvas, [&](Graphic& g, const UiNodeState& state) {
       if (g.raycastTarget && state.blocksRaycasts && state.clip.Contains(screenPoint) && g.ContainsScreenPoint(screenPoint)) {
         topmost = &g;  // later in draw order is drawn on top

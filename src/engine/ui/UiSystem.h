@@ -33,8 +33,9 @@ class UiSystem {
 
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
-  // Root canvases in draw order: ascending sorting order, then activation order.
-  std::vector<Canvas*> RootCanvases() const;
+  // Root canvases in draw order (ascending sorting order, then activation order) into `out`,
+  // whose storage is reused, so the per-frame passes allocate nothing.
+  void RootCanvases(std::vector<Canvas*>& out) const;
 
   // Fits canvases to the screen and rebuilds the layouts whose inputs changed.
   void Prepare();
@@ -47,6 +48,8 @@ class UiSystem {
 
  private:
   std::vector<Ref<Canvas>> canvases;  // activation order
+  // One buffer per pass, so a pass never sees another one refill its list.
+  std::vector<Canvas*> prepareRoots, drawRoots, raycastRoots;
   EventSystem events;
 };
 

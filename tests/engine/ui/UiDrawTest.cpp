@@ -1,5 +1,7 @@
+#include "engine/AllocationCounter.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiFixture.h"
@@ -75,6 +77,27 @@ TEST_F(UiDrawTest, SlicedKeepsItsCornersFilledCropsAndMasksClip) {
   Step();
   ASSERT_EQ(Quads().size(), 2u);
   EXPECT_EQ(Quads()[1].clip, glm::vec4(960 - 150, 540 - 50, 960 + 150, 540 + 50));
+}
+
+// Every frame fits, draws and hit-tests the canvases; with nothing changing that allocates nothing.
+TEST_F(UiDrawTest, SteadyFramesWithAHeldTouchAllocateNothing) {
+  for (int order : {2, 0, 2, 1}) {
+    Canvas* canvas = MakeCanvas("canvas" + std::to_string(order));
+    canvas->sortingOrder = order;
+    MakeImage("image", canvas->transform, {order * 100.0f, 0}, {300, 300}, {1, 1, 1, 1});
+  }
+  Touch held;
+  held.position = {960, 540};
+  held.phase = TouchPhase::Stationary;
+  Input::SetFrame({held}, held.position);
+  StepFrames(2);
+  const std::int64_t before = testing::AllocationCount();
+  for (int i = 0; i < 60; ++i) {
+    Step();
+    EXPECT_TRUE(EventSystem::Current()->IsPointerOverGameObject(0));
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+  EXPECT_EQ(Quads().size(), 4u);
 }
 
 }  // namespace

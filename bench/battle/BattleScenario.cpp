@@ -1,0 +1,269 @@
+#include "battle/BattleScenario.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/MainThreadAllocations.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/Layers.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneManager.h"
+#include "engine/resources/Template.h"
+#include "game/BattleManager.h"
+#include "game/GameComponents.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "game/HeavenlyBodyEntity.h"
+#include "platform/DesktopActivity.h"
+#include "sdk/TavoSdkBridge.h"
+#include "tables/data/DataModuleManger.h"
+#include "ui/PopupBoxManager.h"
+#include "ui/UIManager.h"
+#include "util/PoolManager.h"
+
+namespace bench {
+namespace {
+
+constexpr int kFighter = 16;
+constexpr int kMissile = 8;
+constexpr int kBeam = 14;
+constexpr const char* kPlanetTemplate = "Prefab/HeavenlyBody/HeavenlyBody";
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr float kRayLength = 1000.0f;
+
+const glm::vec2 kScreenCentre{kScreenWidth * 0.5f, kScreenHeight * 0.5f};
+
+BattleManager* Battle() { return GameManager::Instance ? GameManager::Instance->BattleManager() : nullptr; }
+
+engine::Camera* GameCamera() {
+  CameraCtl* cameraCtl = GameManager::Instance ? GameManager::Instance->CameraCtl() : nullptr;
+  return cameraCtl ? cameraCtl->Camera() : nullptr;
+}
+
+// The planet's surface under a screen point, as the battle controller would find it.
+bool CastFromScreen(glm::vec2 screen, engine::RaycastHit& hit) {
+  const engine::Camera* camera = GameCamera();
+  if (!camera) return false;
+  return engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec3(screen, 0.0f)), kRayLength,
+                                  engine::Layers::Mask(engine::Layers::kHeavenlyBody), hit);
+}
+
+// Strike lines (one per hit) would flood stderr; warnings and errors still show.
+void QuietSink(engine::LogLevel level, std::string_view text) {
+  if (level == engine::LogLevel::Info) return;
+  std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::filesystem::path MakeScratch() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "crater-battle-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+}  // namespace
+
+BattleScenario::BattleScenario(int workerCount) : scratch(MakeScratch()) {
+  previousSink = engine::Log::SetSink(QuietSink);
+  PrepareRoots(workerCount);
+  engine::Screen::SetSize(kScreenWidth, kScreenHeight);
+  engine::Application::Options options;
+  options.dataDir = scratch / "data";  // never the player's own progress
+  app = std::make_unique<engine::Application>(options);
+  activity = std::make_unique<platform::DesktopActivity>(app->DataDir(), platform::AdOutcome::Grant);
+  engine::Activity::SetCurrent(activity.get());
+  RegisterGameComponents(engine::ComponentRegistry::Instance());
+}
+
+BattleScenario::~BattleScenario() {
+  engine::Input::Reset();
+  engine::Activity::SetCurrent(nullptr);
+  activity.reset();
+  app.reset();
+  engine::Resources::SetRoots(previousRoots);
+  engine::Resources::ClearCache();
+  DataModuleManger::ResetInstance();
+  TavoSdkBridge::ResetInstance();
+  UIManager::ResetInstance();
+  PopupBoxManager::ResetInstance();
+  engine::Log::SetSink(std::move(previousSink));
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+}
+
+// The shipped planet template with only the volume's worker count changed, in a root searched first.
+void BattleScenario::PrepareRoots(int workerCount) {
+  previousRoots = engine::Resources::Roots();
+  const std::filesystem::path shipped = engine::Resources::Locate(kPlanetTemplate, engine::Template::kExtensions);
+  std::ifstream in(shipped);
+  nlohmann::json planet = nlohmann::json::parse(in, nullptr, false);
+  if (planet.is_discarded() || !planet.contains("components")) return;
+  for (nlohmann::json& component : planet["components"]) {
+    if (component.value("type", "") == "VoxelVolume") component["fields"]["workerCount"] = workerCount;
+  }
+  const std::filesystem::path root = scratch / "assets";
+  const std::filesystem::path patched = root / (std::string(kPlanetTemplate) + ".prefab");
+  std::filesystem::create_directories(patched.parent_path());
+  std::ofstream(patched) << planet.dump(2);
+  std::vector<std::filesystem::path> roots{root};
+  roots.insert(roots.end(), previousRoots.begin(), previousRoots.end());
+  engine::Resources::SetRoots(roots);
+  engine::Resources::ClearCache();
+}
+
+std::string BattleScenario::Start() {
+  if (scratch.empty()) return "no scratch directory";
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return "Scene/Main did not load";
+  constexpr int kLoadFrames = 60 * 60;
+  if (!StepUntil(&BattleScenario::PlanetLoaded, kLoadFrames)) return "the planet did not load within a minute";
+  BattleManager* battle = Battle();
+  discRadius = MeasureDiscRadius();
+  if (discRadius <= 0.0f) return "the planet is not under the screen's centre";
+  battle->SelectWeapon(kBeam);
+  PutFinger(engine::TouchPhase::Began);
+  app->Step(kFrame);
+  Pace();
+  if (!battle->IsPreAttack()) return "the beam was not held (the touch did not reach the planet)";
+  return {};
+}
+
+double BattleScenario::Frame() {
+  ++frame;
+  PutFinger(engine::TouchPhase::Moved);
+  const auto start = std::chrono::steady_clock::now();
+  MainThreadAllocations::Start();
+  Relaunch();
+  app->Step(kFrame);
+  MainThreadAllocations::Stop();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (PoolManager::Instance().InUseCount("JiGuang") == 0) ++beamFramesLost;
+  peakBullets = std::max(peakBullets, PoolManager::Instance().InUseCount("ZhanDouJi_Bullet"));
+  Pace();
+  return ms;
+}
+
+voxel::VoxelVolume* BattleScenario::PlanetVolume() const {
+  const BattleManager* battle = Battle();
+  const HeavenlyBodyEntity* planet = battle ? battle->HeavenlyBodyEntity() : nullptr;
+  return planet ? planet->voxelGenerator.Get() : nullptr;
+}
+
+int BattleScenario::VolumeWorkers() const {
+  voxel::VoxelVolume* volume = PlanetVolume();
+  return volume ? volume->Volume().WorkerCount() : -1;
+}
+
+std::uint64_t BattleScenario::VolumeJobs() const {
+  voxel::VoxelVolume* volume = PlanetVolume();
+  return volume ? volume->Volume().Stats().jobsDispatched : 0;
+}
+
+bool BattleScenario::StepUntil(bool (BattleScenario::*done)() const, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if ((this->*done)()) return true;
+    app->Step(kFrame);
+    Pace();
+  }
+  return (this->*done)();
+}
+
+// Loaded: the planet is under the screen's centre, its loading cover is gone and no rebuild is pending.
+bool BattleScenario::PlanetLoaded() const {
+  const BattleManager* battle = Battle();
+  const HeavenlyBodyEntity* planet = battle ? battle->HeavenlyBodyEntity() : nullptr;
+  if (!planet || !planet->voxelGenerator) return false;
+  const engine::Transform* cover = GameManager::Instance->LoadingView();
+  if (cover && cover->gameObject->ActiveInHierarchy()) return false;
+  engine::RaycastHit hit;
+  return !planet->voxelGenerator->Volume().IsBusy() && CastFromScreen(kScreenCentre, hit);
+}
+
+// Pixels from the screen's centre to the planet's rim, probed along the screen's x axis.
+float BattleScenario::MeasureDiscRadius() const {
+  engine::RaycastHit hit;
+  float radius = 0.0f;
+  while (radius < kScreenHeight * 0.5f && CastFromScreen(kScreenCentre + glm::vec2(radius + 4.0f, 0.0f), hit)) {
+    radius += 4.0f;
+  }
+  return radius;
+}
+
+// The finger sweeps a slow Lissajous figure over the middle of the planet's disc.
+glm::vec2 BattleScenario::BeamFinger() const {
+  const float t = static_cast<float>(frame) * kFrame;
+  constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+  const float reach = 0.6f * discRadius;
+  return kScreenCentre + reach * glm::vec2(std::sin(kTau * t / 4.0f), 0.5f * std::sin(kTau * t / 2.7f));
+}
+
+void BattleScenario::PutFinger(engine::TouchPhase phase) {
+  const glm::vec2 position = BeamFinger();
+  engine::Touch touch;
+  touch.position = position;
+  touch.deltaPosition = position - lastFinger;
+  touch.phase = phase;
+  lastFinger = position;
+  engine::Input::SetFrame({touch}, position);
+}
+
+void BattleScenario::Relaunch() {
+  RelaunchSlots(fighters, kFighter);
+  RelaunchSlots(missiles, kMissile);
+}
+
+// A released weapon goes back to the pool and may be handed to another slot, so every free slot
+// is found before any is filled.
+template <std::size_t N>
+void BattleScenario::RelaunchSlots(std::array<engine::Ref<WeaponEntity>, N>& slots, int weaponId) {
+  std::array<bool, N> free{};
+  for (std::size_t i = 0; i < N; ++i) free[i] = !slots[i] || !slots[i]->WeaponData();
+  for (std::size_t i = 0; i < N; ++i) {
+    if (free[i]) slots[i] = Launch(weaponId);
+  }
+}
+
+// Launches a weapon from the spawn point at a random point of the planet's disc, as a tap would.
+WeaponEntity* BattleScenario::Launch(int weaponId) {
+  BattleManager* battle = Battle();
+  std::shared_ptr<WeaponData> record = GameManager::Instance->PlayerData()->GetWeaponData(weaponId);
+  if (!battle || !battle->GenerateWeaponRoot() || !record) return nullptr;
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const glm::vec2 offset(unit(random), unit(random));
+  engine::RaycastHit hit;
+  if (!CastFromScreen(kScreenCentre + 0.5f * discRadius * offset, hit)) return nullptr;
+  const std::string& prefab = record->WeaponDataTemp()->DataTemp()->PrefabName;
+  WeaponEntity* weapon = PoolManager::Instance().Spawn<WeaponEntity>(prefab, GameConfig::WeaponPrefabPath,
+                                                                     battle->GenerateWeaponRoot()->Position());
+  if (!weapon) return nullptr;
+  weapon->InitCmp(record, battle->HeavenlyBodyEntity(), battle->StrikePoint(hit.point, hit.normal), hit.normal);
+  ++launches;
+  return weapon;
+}
+
+// Holds the frame to its sixtieth of a second; a frame that overran starts the next one at once.
+void BattleScenario::Pace() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(kFrame));
+  if (nextFrame == std::chrono::steady_clock::time_point{} || nextFrame + length < now) nextFrame = now;
+  nextFrame += length;
+  std::this_thread::sleep_until(nextFrame);
+}
+
+}  // namespace bench
