@@ -1,5 +1,6 @@
 #include "platform/DesktopActivity.h"
 
+#include <algorithm>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +45,7 @@ DesktopActivity::DesktopActivity(const std::filesystem::path& dataDir, AdOutcome
 }
 
 DesktopActivity::~DesktopActivity() {
+  cover.Hide();
   if (engine::Application* app = engine::Application::Current(); app && hook) app->RemoveHook(hook);
 }
 
@@ -55,6 +57,10 @@ bool DesktopActivity::Call(std::string_view method, const std::vector<std::strin
   if (method == "unityShowAd" && args.size() == 3) {
     engine::Log::Info("Showing the rewarded advert " + args[0]);
     pending.push_back({args[0], args[1], args[2], engine::Time::RealtimeSinceStartup() + adSeconds});
+    cover.Show([weak = std::weak_ptr<DesktopActivity*>(self)] {
+      if (auto alive = weak.lock()) (*alive)->CloseAdEarly();
+    });
+    cover.SetSecondsLeft(adSeconds);
     return true;
   }
   return false;
@@ -90,12 +96,17 @@ void DesktopActivity::WriteEvent(std::string_view key, const std::string& valueJ
 void DesktopActivity::CloseAdEarly() {
   std::vector<PendingAd> closed = std::move(pending);
   pending.clear();
+  cover.Hide();
   for (const PendingAd& ad : closed) Deliver(ad, "1");
 }
 
 void DesktopActivity::DeliverDue() {
-  if (pending.empty() || outcome == AdOutcome::Never) return;
+  if (pending.empty()) return;
   const double now = engine::Time::RealtimeSinceStartup();
+  double nextDue = pending.front().dueAt;
+  for (const PendingAd& ad : pending) nextDue = std::min(nextDue, ad.dueAt);
+  cover.SetSecondsLeft(nextDue - now);
+  if (outcome == AdOutcome::Never) return;
   std::vector<PendingAd> due;
   for (auto it = pending.begin(); it != pending.end();) {
     if (it->dueAt <= now) {
@@ -105,6 +116,7 @@ void DesktopActivity::DeliverDue() {
       ++it;
     }
   }
+  if (pending.empty()) cover.Hide();
   for (const PendingAd& ad : due) Deliver(ad, outcome == AdOutcome::Grant ? "0" : "1");
 }
 

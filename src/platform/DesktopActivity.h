@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/sdk/Activity.h"
+#include "platform/SimulatedAdCover.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class DesktopActivity : public engine::Activity {
   bool CallWithObject(std::string_view method, const std::vector<std::string>& args,
                       const std::shared_ptr<engine::ActivityObject>& object) override;
 
-  // The advert being shown, if any (the screen draws its cover).
+  // An advert is being shown (its cover is up).
   bool IsShowingAd() const { return !pending.empty(); }
   // The player closes the advert before its end: it answers with a non-zero code.
   void CloseAdEarly();
@@ -51,6 +52,9 @@ class DesktopActivity : public engine::Activity {
   AdOutcome outcome;
   double adSeconds;
   std::vector<PendingAd> pending;
+  SimulatedAdCover cover;
+  // The cover's close button outlives nothing it cannot check: it holds this token weakly.
+  std::shared_ptr<DesktopActivity*> self = std::make_shared<DesktopActivity*>(this);
   std::uint64_t hook = 0;
 };
 

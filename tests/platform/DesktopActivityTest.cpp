@@ -7,6 +7,7 @@
 
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "platform/DesktopActivity.h"
 
 namespace platform {
@@ -56,20 +57,29 @@ TEST_F(DesktopActivityTest, AdvertResultArrivesAfterItsRealTimeAsAMessage) {
     engine::Time::SetTimeScale(0.0f);  // a paused game still gets its advert answer
     StepFrames(30);
     EXPECT_TRUE(receiver->received.empty());
+    EXPECT_NE(engine::GameObject::Find("SimulatedAdCover"), nullptr);
     StepFrames(40);
     EXPECT_EQ(receiver->received, c.expected);
+    StepFrames(1);
+    EXPECT_EQ(engine::GameObject::Find("SimulatedAdCover") == nullptr, c.outcome != AdOutcome::Never);
     engine::Time::SetTimeScale(1.0f);
   }
 }
 
-TEST_F(DesktopActivityTest, ClosingEarlyAnswersWithANonZeroCode) {
+TEST_F(DesktopActivityTest, TheCoverShowsWhileTheAdvertPlaysAndItsCloseButtonEndsItEarly) {
   DesktopActivity activity(dir, AdOutcome::Grant, 5.0);
   ShowAd(activity, "WeaponLevelUp_9");
   EXPECT_TRUE(activity.IsShowingAd());
-  activity.CloseAdEarly();
+  StepFrames(2);
+  engine::GameObject* cover = engine::GameObject::Find("SimulatedAdCover");
+  ASSERT_NE(cover, nullptr);
+  auto* close = cover->transform->Find("Cover/btnClose");
+  ASSERT_NE(close, nullptr);
+  close->gameObject->GetComponent<engine::Button>()->onClick.Invoke();
   StepFrames(400);
   EXPECT_EQ(receiver->received, (std::vector<std::string>{"WeaponLevelUp_9|1"}));
   EXPECT_FALSE(activity.IsShowingAd());
+  EXPECT_EQ(engine::GameObject::Find("SimulatedAdCover"), nullptr);
 }
 
 TEST_F(DesktopActivityTest, EventsAppendOneJsonLineEach) {
