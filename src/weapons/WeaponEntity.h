@@ -49,7 +49,6 @@ class WeaponEntity : public engine::Component {
   const std::shared_ptr<::WeaponData>& WeaponData() const { return weaponData; }
   bool IsMove() const { return isMove; }
   float MoveDistance() const { return moveDistance; }
-  const glm::vec3& Point() const { return _point; }
 
  protected:
   void Update() override;
