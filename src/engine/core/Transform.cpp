@@ -12,13 +12,6 @@
 namespace engine {
 namespace {
 
-// Euler angles in degrees applied Z, then X, then Y (roll, pitch, yaw).
-glm::quat FromEuler(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
   if (d < 0) d += 360.0f;
@@ -47,6 +40,12 @@ glm::quat ShortestArc(const glm::vec3& from, const glm::vec3& to) {
 
 }  // namespace
 
+glm::quat Transform::EulerToRotation(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
   localPosition = p;
   NotifyPlacementChanged();
@@ -63,7 +62,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
 
 glm::vec3 Transform::Position() const {
   return parent ? parent->TransformPoint(localPosition) : localPosition;
@@ -82,7 +81,7 @@ void Transform::SetRotation(const glm::quat& q) {
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEuler(degrees)); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToRotation(degrees)); }
 
 glm::vec3 Transform::LossyScale() const {
   return parent ? parent->LossyScale() * localScale : localScale;
@@ -103,7 +102,7 @@ void Transform::Translate(const glm::vec3& offset, Space relativeTo) {
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
-  const glm::quat delta = FromEuler(eulerDegrees);
+  const glm::quat delta = EulerToRotation(eulerDegrees);
   if (relativeTo == Space::Self) {
     SetLocalRotation(localRotation * delta);
   } else {

@@ -25,6 +25,9 @@ class Transform : public Component {
   void SetLocalRotation(const glm::quat& q);
   glm::vec3 LocalScale() const { return localScale; }
   void SetLocalScale(const glm::vec3& s);
+  // The rotation of Euler angles in degrees, applied Z, then X, then Y (roll, pitch, yaw).
+  static glm::quat EulerToRotation(const glm::vec3& degrees);
+
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 

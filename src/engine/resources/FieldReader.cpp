@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Transform.h"
+
 namespace engine {
 namespace {
 
@@ -128,9 +130,7 @@ bool FieldReader::Read(const Json& value, glm::vec4& out, std::string& error) {
 bool FieldReader::Read(const Json& value, glm::quat& out, std::string& error) {
   float v[3];
   if (!ReadFloats(value, v, "euler degrees [x, y, z]", error)) return false;
-  const glm::vec3 r = glm::radians(glm::vec3(v[0], v[1], v[2]));
-  out = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-        glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  out = Transform::EulerToRotation(glm::vec3(v[0], v[1], v[2]));
   return true;
 }
 

@@ -82,10 +82,10 @@ void TweenAnimation::CaptureStart() {
     case TweenAnimationType::LocalMove: startVector = useFrom ? from : transform->LocalPosition(); break;
     case TweenAnimationType::Scale: startVector = useFrom ? from : transform->LocalScale(); break;
     case TweenAnimationType::Rotate:
-      startRotation = useFrom ? Tweens::EulerRotation(from) : transform->Rotation();
+      startRotation = useFrom ? Transform::EulerToRotation(from) : transform->Rotation();
       break;
     case TweenAnimationType::LocalRotate:
-      startRotation = useFrom ? Tweens::EulerRotation(from) : transform->LocalRotation();
+      startRotation = useFrom ? Transform::EulerToRotation(from) : transform->LocalRotation();
       break;
     case TweenAnimationType::Fade:
       startVector = useFrom || !getFloat ? from : glm::vec3(getFloat(), 0.0f, 0.0f);
@@ -101,10 +101,10 @@ TweenHandle TweenAnimation::MakeTween() {
     case TweenAnimationType::LocalMove: made = Tweens::LocalMove(transform, to, duration).SetFrom(startVector); break;
     case TweenAnimationType::Scale: made = Tweens::Scale(transform, to, duration).SetFrom(startVector); break;
     case TweenAnimationType::Rotate:
-      made = Tweens::Rotate(transform, Tweens::EulerRotation(to), duration).SetFrom(startRotation);
+      made = Tweens::Rotate(transform, Transform::EulerToRotation(to), duration).SetFrom(startRotation);
       break;
     case TweenAnimationType::LocalRotate:
-      made = Tweens::LocalRotate(transform, Tweens::EulerRotation(to), duration).SetFrom(startRotation);
+      made = Tweens::LocalRotate(transform, Transform::EulerToRotation(to), duration).SetFrom(startRotation);
       break;
     case TweenAnimationType::Fade:
       made = Tweens::Value(getFloat, setFloat, to.x, duration).SetFrom(startVector.x).SetTarget(this);

@@ -89,10 +89,4 @@ bool Tweens::IsTweening(const Object* target) {
   return target && TweenManager::Current().IsTweening(target->Handle());
 }
 
-glm::quat Tweens::EulerRotation(const glm::vec3& degrees) {
-  const glm::vec3 r = glm::radians(degrees);
-  return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-}
-
 }  // namespace engine

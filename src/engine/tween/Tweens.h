@@ -37,9 +37,6 @@ class Tweens {
   // jumps to its end and calls its OnComplete first. Returns how many were ended.
   static int Kill(const Object* target, bool complete = false);
   static bool IsTweening(const Object* target);
-
-  // A rotation from Euler degrees in the transforms' convention (Z, then X, then Y).
-  static glm::quat EulerRotation(const glm::vec3& degrees);
 };
 
 }  // namespace engine

@@ -157,7 +157,7 @@ TEST_F(TweenTest, RotationsScaleAndValuesReachTheirEnds) {
   Tweens::Value([&] { return f; }, [&](float x) { f = x; }, 4, 1).SetEase(Ease::Linear);
   Tweens::Value([&] { return v; }, [&](glm::vec3 x) { v = x; }, glm::vec3(0, 8, 0), 1).SetEase(Ease::Linear);
   GameObject* spinner = GameObject::Create("spinner");
-  Tweens::LocalRotate(spinner->transform, Tweens::EulerRotation({0, 90, 0}), 1);
+  Tweens::LocalRotate(spinner->transform, Transform::EulerToRotation({0, 90, 0}), 1);
   Step(0.5f);
   EXPECT_FLOAT_EQ(f, 3);
   ExpectNear(v, {0, 4, 0});
