@@ -19,11 +19,12 @@ class Pool : public engine::EngineTest {
     Write("Prefab/Effect/Boom.prefab",
           R"({"name": "Boom", "components": [{"type": "AutoDeSpawn", "fields": {"time": 2}}]})");
     Write("Prefab/Effect/Spark.prefab", R"({"name": "Spark"})");
+    previousRoots = engine::Resources::Roots();
     engine::Resources::SetRoots({dir.path});
   }
   void TearDown() override {
     EngineTest::TearDown();
-    engine::Resources::SetRoots({});
+    engine::Resources::SetRoots(previousRoots);  // later tests in this process find the shipped assets
   }
   void Write(const std::string& path, const std::string& text) { dir.Write(path, text); }
   engine::Transform* Spawn(const char* name, glm::vec3 at = {}) {
@@ -31,6 +32,7 @@ class Pool : public engine::EngineTest {
   }
 
   engine::TempDir dir;
+  std::vector<std::filesystem::path> previousRoots;
 };
 
 TEST_F(Pool, FirstSpawnCreatesUnderTheQueueRootThenReusesFirstReturnedFirst) {
