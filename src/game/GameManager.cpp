@@ -62,7 +62,8 @@ void GameManager::OnDestroy() {
 
 void GameManager::PlaySound(std::string_view soundName) {
   if (soundName.empty()) return;
-  auto clip = engine::Resources::Load<engine::AudioClip>(std::string(GameConfig::SoundPath) + std::string(soundName));
+  soundPath.assign(GameConfig::SoundPath).append(soundName);
+  auto clip = engine::Resources::Load<engine::AudioClip>(soundPath);
   if (clip && soundSource) soundSource->PlayOneShot(clip);
 }
 

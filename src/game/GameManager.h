@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
@@ -50,4 +51,5 @@ class GameManager : public engine::Component {
   void RestorePlayerData();
 
   std::unique_ptr<::PlayerData> playerData;
+  std::string soundPath;  // kept between sounds: one plays with every strike
 };

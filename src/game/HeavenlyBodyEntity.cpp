@@ -1,5 +1,6 @@
 #include "game/HeavenlyBodyEntity.h"
 
+#include <charconv>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,13 @@ constexpr int kSecondsMilestoneStep = 10;
 constexpr int kStrikeDepth = 7;
 constexpr float kStrikeValue = 2.0f;
 constexpr int kStrikeDimension = 0;
+
+// `out` = prefix + number, reusing out's storage (strikes come many a second).
+void AssignNumbered(std::string& out, std::string_view prefix, int number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  out.assign(prefix).append(digits, end);
+}
 
 }  // namespace
 
@@ -118,8 +126,9 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   }
   if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
   Carve(hitPoint, radius);
-  SdkManager::LogEvent("Destroy_Planet_Id_" + std::to_string(planet->ID),
-                       std::to_string(record->WeaponDataTemp()->DataTemp()->ID));
+  AssignNumbered(hitEventKey, "Destroy_Planet_Id_", planet->ID);
+  AssignNumbered(hitEventValue, "", record->WeaponDataTemp()->DataTemp()->ID);
+  SdkManager::LogEvent(hitEventKey, hitEventValue);
 }
 
 void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <glm/vec3.hpp>
@@ -76,4 +77,6 @@ class HeavenlyBodyEntity : public engine::Component {
   engine::WaitForSeconds _seconds{1.0f};
   YieldTask::CoroutineManager::Task firstLoadTask;
   YieldTask::CoroutineManager::Task stayTask;
+  std::string hitEventKey;  // kept between strikes so reporting one does not allocate
+  std::string hitEventValue;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "platform/JsonText.h"
 
 namespace platform {
 namespace {
@@ -51,7 +52,9 @@ DesktopActivity::~DesktopActivity() {
 
 bool DesktopActivity::Call(std::string_view method, const std::vector<std::string>& args) {
   if (method == "unityLogEvent" && args.size() == 2) {
-    WriteEvent(args[0], nlohmann::json(args[1]).dump());
+    eventValue.clear();
+    AppendJsonString(eventValue, args[1]);
+    WriteEvent(args[0], eventValue);
     return true;
   }
   if (method == "unityShowAd" && args.size() == 3) {
@@ -85,11 +88,15 @@ bool DesktopActivity::CallWithObject(std::string_view method, const std::vector<
   return true;
 }
 
-void DesktopActivity::WriteEvent(std::string_view key, const std::string& valueJson) {
+void DesktopActivity::WriteEvent(std::string_view key, std::string_view valueJson) {
   if (!analytics) return;
   // Written by hand to keep the member order time, key, value.
-  analytics << "{\"time\": " << nlohmann::json(engine::Time::RealtimeSinceStartup()).dump()
-            << ", \"key\": " << nlohmann::json(std::string(key)).dump() << ", \"value\": " << valueJson << "}\n";
+  eventLine.assign("{\"time\": ");
+  AppendJsonNumber(eventLine, engine::Time::RealtimeSinceStartup());
+  eventLine += ", \"key\": ";
+  AppendJsonString(eventLine, key);
+  eventLine.append(", \"value\": ").append(valueJson).append("}\n");
+  analytics.write(eventLine.data(), static_cast<std::streamsize>(eventLine.size()));
   analytics.flush();
 }
 

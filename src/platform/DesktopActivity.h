@@ -44,11 +44,14 @@ class DesktopActivity : public engine::Activity {
     std::string position, objectName, method;
     double dueAt;
   };
-  void WriteEvent(std::string_view key, const std::string& valueJson);
+  void WriteEvent(std::string_view key, std::string_view valueJson);
   void DeliverDue();
   void Deliver(const PendingAd& ad, std::string_view code);
 
   std::ofstream analytics;
+  // Kept between events (one comes with every strike), so writing one does not allocate.
+  std::string eventLine;
+  std::string eventValue;
   AdOutcome outcome;
   double adSeconds;
   std::vector<PendingAd> pending;

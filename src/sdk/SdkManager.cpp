@@ -13,7 +13,10 @@ void SdkManager::LogEvent(std::string_view key) {
 }
 
 void SdkManager::LogEvent(std::string_view key, std::string_view value) {
-  engine::Log::Info(std::string(key) + "        " + std::string(value));
+  // Events come with every strike; the line's storage is kept between them.
+  static std::string line;
+  line.assign(key).append("        ").append(value);
+  engine::Log::Info(line);
   Init();
   TavoSdkBridge::getInstance().LogEvent(key, value);
 }

@@ -68,9 +68,11 @@ bool TavoSdkBridge::IsEnabledAd(std::string_view adPostionName) {
 }
 
 void TavoSdkBridge::LogEvent(std::string_view key, std::string_view value) {
-  std::vector<std::string> args{std::string(key), std::string(value)};
+  eventArgs.resize(2);
+  eventArgs[0].assign(key);
+  eventArgs[1].assign(value);
   LogFailure(kLogEventError, Guarded("unityLogEvent", [&](engine::Activity& activity) {
-               return activity.Call("unityLogEvent", args);
+               return activity.Call("unityLogEvent", eventArgs);
              }));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "util/SingleBase.h"
 
@@ -31,4 +32,5 @@ class TavoSdkBridge : public SingleBase<TavoSdkBridge> {
   TavoSdkBridge() = default;
 
   std::unordered_map<std::string, AdCallback> callbackMap;
+  std::vector<std::string> eventArgs;  // reused: events come with every strike
 };

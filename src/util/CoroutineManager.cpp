@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SmallBlockPool.h"
 #include "engine/tasks/NextFrame.h"
 #include "engine/tasks/SequenceScheduler.h"
 
@@ -10,7 +11,9 @@ namespace YieldTask {
 
 CoroutineManager::Task CoroutineManager::CreateCoroutine(engine::Sequence coroutine, bool isAuto) {
   Host();
-  Task state(new CoroutineState(std::move(coroutine)));
+  // Pooled: effects and weapons start tasks with every strike.
+  Task state = std::allocate_shared<CoroutineState>(engine::SmallBlockAllocator<CoroutineState>(),
+                                                    CoroutineState::Key(), std::move(coroutine));
   if (isAuto) state->Start();
   return state;
 }

@@ -36,7 +36,14 @@ class CoroutineManager : public engine::Component {
 // One task. Its first step runs one frame after Start; a stop or pause is noticed when the task
 // next resumes, so a wait the routine has already begun is always completed first.
 class CoroutineManager::CoroutineState : public std::enable_shared_from_this<CoroutineState> {
+  // Only the manager makes tasks; the key lets it do so through std::allocate_shared.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
+  CoroutineState(Key, engine::Sequence routine) : coroutine(std::move(routine)) {}
+
   // Raised once when the run ends; `manual` is true when it ended because of Stop.
   engine::Event<bool> Finished;
 
@@ -59,7 +66,6 @@ class CoroutineManager::CoroutineState : public std::enable_shared_from_this<Cor
 
  private:
   friend class CoroutineManager;
-  explicit CoroutineState(engine::Sequence routine) : coroutine(std::move(routine)) {}
   // Advances the routine by one step; false once it has ended.
   bool StepRoutine();
   bool HasEnded() const;

@@ -43,9 +43,9 @@ EditTicket PlanetVolume::ModifySphere(const SphereEdit& edit) {
   SphereEdit local = edit;
   local.centre = glm::vec3(worldToLocal * glm::vec4(edit.centre, 1.0f));
   local.radius = edit.radius / WorldScale();
-  const EditResult result = VolumeEditor::ApplySphere(volume, local);
-  if (result.samplesChanged == 0) return 0;
-  for (const GridBox& part : result.changedParts) builder.MarkDirty(part);
+  VolumeEditor::ApplySphere(volume, local, lastEdit);
+  if (lastEdit.samplesChanged == 0) return 0;
+  for (const GridBox& part : lastEdit.changedParts) builder.MarkDirty(part);
   return ++changeCount;
 }
 
@@ -85,15 +85,17 @@ void PlanetVolume::PollPristine() {
 }
 
 bool PlanetVolume::PollSurfaces() {
-  const std::shared_ptr<SurfaceRound> round = builder.TakeFinished();
+  std::shared_ptr<SurfaceRound> round = builder.TakeFinished();
   if (!round) return false;
-  if (round->epoch != epoch) {
+  const bool current = round->epoch == epoch;
+  if (current) {
+    Commit(*round);
+  } else {
     builder.Requeue(*round);
     ++stats.roundsDropped;
-    return false;
   }
-  Commit(*round);
-  return true;
+  builder.Recycle(std::move(round));
+  return current;
 }
 
 void PlanetVolume::Commit(const SurfaceRound& round) {

@@ -23,6 +23,7 @@
 #include "voxel/SphereEdit.h"
 #include "voxel/SurfaceBuilder.h"
 #include "voxel/SurfaceColliders.h"
+#include "voxel/VolumeEditor.h"
 #include "voxel/Volume.h"
 #include "voxel/VoxelGrid.h"
 #include "voxel/WorkerPool.h"
@@ -120,6 +121,7 @@ class PlanetVolume {
   std::vector<ChunkSurface> surfaces;
   SurfaceColliders colliders;
   std::vector<int> swapped;
+  EditResult lastEdit;  // reused by every edit
 
   std::uint64_t changeCount = 0;  // grows with every change of the samples
   std::uint64_t liveState = 0;    // the change count the live surface shows
@@ -137,7 +139,7 @@ class PlanetVolume {
   bool placed = false;  // false while the placement is the identity, so rays skip the transform
 
   PlanetVolumeStats stats;
-  // Jobs share ownership of the rounds they fill, so stopping the pool never frees their data.
+  // Declared before the builder, which waits for its jobs when it goes, before the pool stops.
   WorkerPool pool;
   SurfaceBuilder builder;
   std::shared_ptr<PristineBuild> pristineBuild;

@@ -15,10 +15,14 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 constexpr int kReadsBefore = PaddedChunk::kBefore;
 constexpr int kReadsAfter = PaddedChunk::kSize - PaddedChunk::kBefore - 1;
 
+// Sample copies kept for reuse: enough for the rounds of steady play, not for a whole regeneration
+// (each is ~170 KB).
+constexpr std::size_t kSpareInputs = 64;
+
 void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
+  if (job.round->cancelled.load(std::memory_order_relaxed)) return;
   auto mesh = std::make_shared<ChunkMesh>();
   ChunkMesher::Build(*job.input, grid, *mesh);
-  job.input.reset();
   if (mesh->Empty()) return;
   auto collider = std::make_shared<engine::TriangleBvh>();
   collider->Build(mesh->positions, mesh->indices);
@@ -30,6 +34,12 @@ void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
     : grid(g), pool(p), dirty(g.ChunkCount(), 0) {}
+
+SurfaceBuilder::~SurfaceBuilder() {
+  if (!round) return;
+  round->cancelled.store(true, std::memory_order_relaxed);
+  pool.WaitIdle();
+}
 
 void SurfaceBuilder::MarkDirty(const GridBox& samples) {
   if (samples.Empty()) return;
@@ -76,7 +86,7 @@ bool SurfaceBuilder::HasNoSurface(const Volume& volume, const glm::ivec3& chunk)
 
 void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::uint64_t epoch) {
   if (round || dirtyList.empty()) return;
-  auto next = std::make_shared<SurfaceRound>();
+  std::shared_ptr<SurfaceRound> next = FreshRound();
   next->state = state;
   next->epoch = epoch;
   std::sort(dirtyList.begin(), dirtyList.end());
@@ -85,24 +95,54 @@ void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::ui
   for (std::size_t i = 0; i < dirtyList.size(); ++i) {
     SurfaceJob& job = next->jobs[i];
     job.chunk = dirtyList[i];
+    job.round = next.get();
     dirty[job.chunk] = 0;
     const glm::ivec3 coord = grid.ChunkCoord(job.chunk);
     if (HasNoSurface(volume, coord)) continue;
-    job.input = std::make_unique<PaddedChunk>();
+    job.input = FreshInput();
     volume.CopyPadded(coord, *job.input);
     ++work;
   }
   dirtyList.clear();
   next->remaining.store(work, std::memory_order_relaxed);
   round = next;
-  for (std::size_t i = 0; i < next->jobs.size(); ++i) {
-    if (!next->jobs[i].input) continue;
+  // Two plain pointers, so the pool stores the job without allocating; the round outlives its
+  // jobs (it is only recycled once finished, and the destructor waits for one in flight).
+  const VoxelGrid* jobGrid = &grid;
+  for (SurfaceJob& job : next->jobs) {
+    if (!job.input) continue;
     ++jobsDispatched;
-    pool.Submit([next, i, grid = grid] {
-      RunJob(next->jobs[i], grid);
-      next->remaining.fetch_sub(1, std::memory_order_acq_rel);
+    pool.Submit([target = &job, jobGrid] {
+      RunJob(*target, *jobGrid);
+      target->round->remaining.fetch_sub(1, std::memory_order_acq_rel);
     });
   }
+}
+
+std::shared_ptr<SurfaceRound> SurfaceBuilder::FreshRound() {
+  if (spareRounds.empty()) return std::make_shared<SurfaceRound>();
+  std::shared_ptr<SurfaceRound> reused = std::move(spareRounds.back());
+  spareRounds.pop_back();
+  return reused;
+}
+
+std::unique_ptr<PaddedChunk> SurfaceBuilder::FreshInput() {
+  if (spareInputs.empty()) return std::make_unique<PaddedChunk>();
+  std::unique_ptr<PaddedChunk> reused = std::move(spareInputs.back());
+  spareInputs.pop_back();
+  return reused;
+}
+
+void SurfaceBuilder::Recycle(std::shared_ptr<SurfaceRound> finished) {
+  // Still shared (a caller kept it): let it go rather than reuse what someone reads.
+  if (!finished || finished.use_count() != 1) return;
+  for (SurfaceJob& job : finished->jobs) {
+    if (job.input && spareInputs.size() < kSpareInputs) spareInputs.push_back(std::move(job.input));
+    job = SurfaceJob{};
+  }
+  finished->jobs.clear();
+  finished->cancelled.store(false, std::memory_order_relaxed);
+  spareRounds.push_back(std::move(finished));
 }
 
 std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {

@@ -155,7 +155,16 @@ bool VolumeEditor::Validate(const SphereEdit& edit) {
 
 EditResult VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit) {
   EditResult result;
-  if (!Validate(edit)) return result;
+  ApplySphere(volume, edit, result);
+  return result;
+}
+
+void VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit, EditResult& result) {
+  result.accepted = false;
+  result.samplesChanged = 0;
+  result.changed = GridBox{};
+  result.changedParts.clear();
+  if (!Validate(edit)) return;
   result.accepted = true;
   const VoxelGrid& grid = volume.Grid();
   const float steps =
@@ -164,11 +173,11 @@ EditResult VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit) {
       grid.ToSampleSpace(edit.centre), edit.radius / grid.VoxelSize(),      edit.mode, edit.depth,
       QuantizeDistance(edit.value),    static_cast<int>(std::lround(steps))};
   const float reach = brush.Reach();
-  if (!std::isfinite(reach)) return result;
+  if (!std::isfinite(reach)) return;
   const GridBox editable = grid.EditableSamples();
   const glm::vec3 lo = glm::max(glm::floor(brush.centre - reach), glm::vec3(editable.min));
   const glm::vec3 hi = glm::min(glm::ceil(brush.centre + reach), glm::vec3(editable.max));
-  if (glm::any(glm::greaterThan(lo, hi))) return result;
+  if (glm::any(glm::greaterThan(lo, hi))) return;
   const GridBox box{glm::ivec3(lo), glm::ivec3(hi)};
   const glm::ivec3 firstChunk = box.min / kChunkSize, lastChunk = box.max / kChunkSize;
   for (int cz = firstChunk.z; cz <= lastChunk.z; ++cz) {
@@ -188,7 +197,6 @@ EditResult VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit) {
       }
     }
   }
-  return result;
 }
 
 }  // namespace voxel

@@ -22,6 +22,8 @@ class VolumeEditor {
  public:
   // Invalid arguments log a warning and change nothing.
   static EditResult ApplySphere(Volume& volume, const SphereEdit& edit);
+  // The same into a result the caller keeps, so repeated edits reuse its storage.
+  static void ApplySphere(Volume& volume, const SphereEdit& edit, EditResult& result);
   static bool Validate(const SphereEdit& edit);
 };
 

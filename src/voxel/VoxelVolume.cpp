@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -22,6 +23,17 @@ bool ValidCounts(const glm::ivec3& counts) {
     if (counts[a] < 1 || counts[a] > kMaxChunksPerAxis) return false;
   }
   return true;
+}
+
+// Strikes grow a chunk's surface a little at a time; room for half as much again keeps most
+// refreshes from reallocating the drawn copy.
+template <class T>
+void CopyWithHeadroom(const std::vector<T>& from, std::vector<T>& to) {
+  if (from.size() > to.capacity()) {
+    to.clear();
+    to.reserve(from.size() + from.size() / 2);
+  }
+  to.assign(from.begin(), from.end());
 }
 
 }  // namespace
@@ -160,9 +172,9 @@ void VoxelVolume::RefreshChunk(int chunk) {
     chunkRenderers[chunk] = renderer;
   }
   engine::Mesh& mesh = *renderer->mesh;
-  mesh.positions = surface.mesh->positions;
-  mesh.normals = surface.mesh->normals;
-  mesh.indices = surface.mesh->indices;
+  CopyWithHeadroom(surface.mesh->positions, mesh.positions);
+  CopyWithHeadroom(surface.mesh->normals, mesh.normals);
+  CopyWithHeadroom(surface.mesh->indices, mesh.indices);
   mesh.MarkChanged();
 }
 

@@ -28,9 +28,28 @@ int WorkerPool::DefaultWorkerCount() {
 void WorkerPool::Submit(Job job) {
   {
     std::lock_guard lock(mutex);
-    queue.push_back(std::move(job));
+    Push(std::move(job));
   }
   wake.notify_one();
+}
+
+void WorkerPool::Push(Job job) {
+  if (queued == ring.size()) {
+    std::vector<Job> grown(std::max<std::size_t>(16, ring.size() * 2));
+    for (std::size_t i = 0; i < queued; ++i) grown[i] = std::move(ring[(head + i) % ring.size()]);
+    ring = std::move(grown);
+    head = 0;
+  }
+  ring[(head + queued) % ring.size()] = std::move(job);
+  ++queued;
+}
+
+WorkerPool::Job WorkerPool::Pop() {
+  Job job = std::move(ring[head]);
+  ring[head] = nullptr;
+  head = (head + 1) % ring.size();
+  --queued;
+  return job;
 }
 
 void WorkerPool::RunQueued() {
@@ -38,9 +57,8 @@ void WorkerPool::RunQueued() {
     Job job;
     {
       std::lock_guard lock(mutex);
-      if (queue.empty()) return;
-      job = std::move(queue.front());
-      queue.pop_front();
+      if (QueueEmpty()) return;
+      job = Pop();
     }
     job();
   }
@@ -52,22 +70,21 @@ void WorkerPool::WaitIdle() {
     return;
   }
   std::unique_lock lock(mutex);
-  idle.wait(lock, [this] { return queue.empty() && running == 0; });
+  idle.wait(lock, [this] { return QueueEmpty() && running == 0; });
 }
 
 void WorkerPool::WorkerLoop() {
   std::unique_lock lock(mutex);
   while (true) {
-    wake.wait(lock, [this] { return stopping || !queue.empty(); });
+    wake.wait(lock, [this] { return stopping || !QueueEmpty(); });
     if (stopping) return;
-    Job job = std::move(queue.front());
-    queue.pop_front();
+    Job job = Pop();
     ++running;
     lock.unlock();
     job();
     lock.lock();
     --running;
-    if (queue.empty() && running == 0) idle.notify_all();
+    if (QueueEmpty() && running == 0) idle.notify_all();
   }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -14,6 +13,8 @@ namespace voxel {
 
 class WorkerPool {
  public:
+  // Jobs whose captures are two pointers or less (and trivially copyable) are stored without
+  // allocating.
   using Job = std::function<void()>;
 
   // A negative count takes DefaultWorkerCount().
@@ -34,11 +35,17 @@ class WorkerPool {
 
  private:
   void WorkerLoop();
+  // The queue is a ring that only grows, so steady submitting allocates nothing; call with the lock held.
+  void Push(Job job);
+  Job Pop();
+  bool QueueEmpty() const { return queued == 0; }
 
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable idle;
-  std::deque<Job> queue;
+  std::vector<Job> ring;
+  std::size_t head = 0;
+  std::size_t queued = 0;
   int running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;

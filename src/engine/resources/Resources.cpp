@@ -37,8 +37,8 @@ const std::vector<std::filesystem::path>& Resources::Roots() { return RootList()
 
 void Resources::ClearCache() { Cache().clear(); }
 
-std::map<Resources::Key, std::shared_ptr<Resource>>& Resources::Cache() {
-  static std::map<Key, std::shared_ptr<Resource>> cache;
+std::map<Resources::Key, std::shared_ptr<Resource>, Resources::KeyLess>& Resources::Cache() {
+  static std::map<Key, std::shared_ptr<Resource>, KeyLess> cache;
   return cache;
 }
 

@@ -38,8 +38,8 @@ class Resources {
   // `static std::shared_ptr<T> LoadFile(const std::filesystem::path&)`.
   template <class T>
   static std::shared_ptr<T> Load(std::string_view path) {
-    Key key{std::type_index(typeid(T)), std::string(path)};
-    if (auto it = Cache().find(key); it != Cache().end()) {
+    const KeyView view{std::type_index(typeid(T)), path};
+    if (auto it = Cache().find(view); it != Cache().end()) {
       return std::static_pointer_cast<T>(it->second);
     }
     std::shared_ptr<T> loaded;
@@ -47,7 +47,7 @@ class Resources {
       loaded = T::LoadFile(file);
       if (loaded) loaded->path = std::string(path);
     }
-    Cache()[key] = loaded;  // misses are cached too: a missing asset stays missing for the run
+    Cache()[Key{view.first, std::string(path)}] = loaded;  // misses are cached too: a missing asset stays missing for the run
     return loaded;
   }
 
@@ -56,7 +56,16 @@ class Resources {
 
  private:
   using Key = std::pair<std::type_index, std::string>;
-  static std::map<Key, std::shared_ptr<Resource>>& Cache();
+  using KeyView = std::pair<std::type_index, std::string_view>;
+  // Compares stored keys with views, so a cache hit builds no string.
+  struct KeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return KeyView(a.first, a.second) < KeyView(b.first, b.second);
+    }
+  };
+  static std::map<Key, std::shared_ptr<Resource>, KeyLess>& Cache();
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/core/Object.h"
+#include "engine/core/SmallBlockPool.h"
 #include "engine/tasks/WaitInstruction.h"
 
 namespace engine {
@@ -81,6 +82,10 @@ struct Sequence::promise_type {
   ObjectHandle owner;
   bool owned = false;
   bool finished = false;
+
+  // Frames are recycled: routines start with strikes and spawns, many a second.
+  static void* operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { SmallBlockPool::Free(frame, size); }
 
   Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

@@ -38,15 +38,14 @@ void SetChildAlongAxis(RectTransform& child, int axis, float position, float siz
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
-  std::vector<RectTransform*> out;
+void LayoutGroup::LayoutChildren(std::vector<RectTransform*>& out) const {
+  out.clear();
   for (Transform* child : transform->Children()) {
     auto* rect = dynamic_cast<RectTransform*>(child);
     if (!rect || !rect->gameObject->ActiveSelf() || rect->gameObject->IsDestroying()) continue;
     if (LayoutUtility::IgnoresLayout(*rect)) continue;
     out.push_back(rect);
   }
-  return out;
 }
 
 LayoutGroup::ChildSizes LayoutGroup::SizesOf(RectTransform& child, int axis) const {
@@ -60,7 +59,8 @@ LayoutGroup::ChildSizes LayoutGroup::SizesOf(RectTransform& child, int axis) con
 }
 
 float LayoutGroup::TotalSize(int axis, bool preferred) {
-  const std::vector<RectTransform*> children = LayoutChildren();
+  std::vector<RectTransform*>& children = sizeChildren;
+  LayoutChildren(children);
   float total = 0.0f;
   for (RectTransform* child : children) {
     const ChildSizes s = SizesOf(*child, axis);
@@ -74,17 +74,18 @@ float LayoutGroup::TotalSize(int axis, bool preferred) {
 void LayoutGroup::Rebuild() {
   auto* own = dynamic_cast<RectTransform*>(transform);
   if (!own) return;
-  const std::vector<RectTransform*> children = LayoutChildren();
+  LayoutChildren(rebuildChildren);
   const Rect r = own->GetRect();
-  LayOutMainAxis(children, r);
-  LayOutCrossAxis(children, r);
-  lastSignature = Signature();
+  LayOutMainAxis(rebuildChildren, r);
+  LayOutCrossAxis(rebuildChildren, r);
+  Signature(lastSignature);
 }
 
 void LayoutGroup::LayOutMainAxis(const std::vector<RectTransform*>& children, const Rect& r) {
   const int axis = MainAxis();
   const float inner = r.Size()[axis] - PaddingTotal(padding, axis);
-  std::vector<ChildSizes> sizes;
+  std::vector<ChildSizes>& sizes = mainSizes;
+  sizes.clear();
   float totalMin = 0.0f;
   float totalPreferred = 0.0f;
   float totalFlexible = 0.0f;
@@ -138,8 +139,8 @@ void LayoutGroup::LayOutCrossAxis(const std::vector<RectTransform*>& children, c
   }
 }
 
-std::vector<double> LayoutGroup::Signature() {
-  std::vector<double> sig;
+void LayoutGroup::Signature(std::vector<double>& sig) {
+  sig.clear();
   if (auto* own = dynamic_cast<RectTransform*>(transform)) {
     const Rect& r = own->GetRect();
     sig.insert(sig.end(), {r.width, r.height});
@@ -148,7 +149,8 @@ std::vector<double> LayoutGroup::Signature() {
                          static_cast<double>(childAlignment), static_cast<double>(childControlWidth),
                          static_cast<double>(childControlHeight), static_cast<double>(childForceExpandWidth),
                          static_cast<double>(childForceExpandHeight)});
-  for (RectTransform* child : LayoutChildren()) {
+  LayoutChildren(signatureChildren);
+  for (RectTransform* child : signatureChildren) {
     sig.push_back(static_cast<double>(reinterpret_cast<std::uintptr_t>(child)));
     sig.insert(sig.end(), {child->Pivot().x, child->Pivot().y});
     for (int axis = 0; axis < 2; ++axis) {
@@ -156,9 +158,11 @@ std::vector<double> LayoutGroup::Signature() {
       sig.insert(sig.end(), {s.min, s.preferred, s.flexible});
     }
   }
-  return sig;
 }
 
-bool LayoutGroup::NeedsRebuild() { return Signature() != lastSignature; }
+bool LayoutGroup::NeedsRebuild() {
+  Signature(signature);
+  return signature != lastSignature;
+}
 
 }  // namespace engine

@@ -45,7 +45,8 @@ class LayoutGroup : public Component, public ILayoutElement {
   virtual int MainAxis() const = 0;
 
  private:
-  std::vector<RectTransform*> LayoutChildren() const;
+  // Fills `out` with the children the group lays out (in sibling order).
+  void LayoutChildren(std::vector<RectTransform*>& out) const;
   bool Controls(int axis) const { return axis == 0 ? childControlWidth : childControlHeight; }
   bool Expands(int axis) const { return axis == 0 ? childForceExpandWidth : childForceExpandHeight; }
   struct ChildSizes {
@@ -57,9 +58,15 @@ class LayoutGroup : public Component, public ILayoutElement {
   float TotalSize(int axis, bool preferred);
   void LayOutMainAxis(const std::vector<RectTransform*>& children, const Rect& r);
   void LayOutCrossAxis(const std::vector<RectTransform*>& children, const Rect& r);
-  std::vector<double> Signature();
+  void Signature(std::vector<double>& out);
 
+  // The UI system asks every group every frame, so the scratch lists are kept, not reallocated.
   std::vector<double> lastSignature;
+  std::vector<double> signature;
+  std::vector<RectTransform*> signatureChildren;
+  std::vector<RectTransform*> rebuildChildren;
+  std::vector<RectTransform*> sizeChildren;
+  std::vector<ChildSizes> mainSizes;
 };
 
 }  // namespace engine
