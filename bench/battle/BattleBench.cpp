@@ -7,13 +7,20 @@
 
 #include "battle/BattleScenario.h"
 #include "battle/MainThreadAllocations.h"
+#include "engine/core/SmallBlockPool.h"
+#include "util/PoolManager.h"
 #include "voxel/BenchSupport.h"
 
 namespace bench {
 namespace {
 
-// Pools, sounds, effects and the bullets' pool fill in the first sorties; the next ones are steady.
+// Pools, sounds, effects and the bullets' pool fill in the first sorties. Steady means the pools
+// have stopped growing: after at least kWarmUpFrames, once neither a pooled object nor a slab of
+// routine frames has been made for kQuietFrames (giving up on that after kMaxWarmUpFrames, and
+// measuring whatever happens then).
 constexpr int kWarmUpFrames = 8 * 60;
+constexpr int kQuietFrames = 5 * 60;
+constexpr int kMaxWarmUpFrames = 60 * 60;
 constexpr int kSteadyFrames = 20 * 60;
 
 // BATTLE_ALLOC_TRACE=N prints where the first N steady-state allocations happen.
@@ -22,10 +29,25 @@ int TraceCount() {
   return value ? std::atoi(value) : 0;
 }
 
+int PooledGrowth() { return PoolManager::Instance().CreatedCount() + engine::SmallBlockPool::SlabCount(); }
+
+// Frames until the pools have stopped growing; returns how many ran.
+int WarmUp(BattleScenario& battle) {
+  int frames = 0, lastGrowth = -1, quiet = 0;
+  while (frames < kMaxWarmUpFrames && (frames < kWarmUpFrames || quiet < kQuietFrames)) {
+    battle.Frame();
+    ++frames;
+    const int growth = PooledGrowth();
+    quiet = growth == lastGrowth ? quiet + 1 : 0;
+    lastGrowth = growth;
+  }
+  return frames;
+}
+
 void RunBattle(benchmark::State& state, int workers, const std::string& suffix) {
   std::vector<double> frameMs;
   double allocationsPerFrame = 0.0;
-  int launches = 0, beamFramesLost = 0, volumeWorkers = -1, peakBullets = 0;
+  int launches = 0, beamFramesLost = 0, volumeWorkers = -1, peakBullets = 0, warmUpFrames = 0, steadyGrowth = 0;
   std::uint64_t jobs = 0;
   for (auto _ : state) {
     BattleScenario battle(workers);
@@ -33,7 +55,8 @@ void RunBattle(benchmark::State& state, int workers, const std::string& suffix) 
       state.SkipWithError(error.c_str());
       return;
     }
-    for (int i = 0; i < kWarmUpFrames; ++i) battle.Frame();
+    warmUpFrames = WarmUp(battle);
+    const int growthBefore = PooledGrowth();
     const int launchesBefore = battle.Launches();
     const std::uint64_t jobsBefore = battle.VolumeJobs();
     const std::int64_t allocationsBefore = MainThreadAllocations::Count();
@@ -46,6 +69,7 @@ void RunBattle(benchmark::State& state, int workers, const std::string& suffix) 
     volumeWorkers = battle.VolumeWorkers();
     jobs = battle.VolumeJobs() - jobsBefore;
     peakBullets = battle.PeakBullets();
+    steadyGrowth = PooledGrowth() - growthBefore;
   }
   Summary summary(state);
   summary.Add("battle_frame_p50_ms_" + suffix, "ms", Percentile(frameMs, 0.50));
@@ -58,6 +82,9 @@ void RunBattle(benchmark::State& state, int workers, const std::string& suffix) 
   state.counters["beam_frames_lost"] = beamFramesLost;
   state.counters["steady_mesh_jobs"] = static_cast<double>(jobs);
   state.counters["peak_bullets"] = peakBullets;
+  state.counters["warm_up_s"] = warmUpFrames / 60.0;
+  // Pooled objects and routine-frame slabs made while measuring (0 when the warm-up was long enough).
+  state.counters["steady_pool_growth"] = steadyGrowth;
 }
 
 void BattleFrameOneThread(benchmark::State& state) { RunBattle(state, 1, "1thread"); }

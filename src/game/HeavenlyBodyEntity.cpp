@@ -46,6 +46,7 @@ const LocalModels::Bean::HeavenlyBody_Item* HeavenlyBodyEntity::Row() const {
 
 void HeavenlyBodyEntity::InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callback loadComplete) {
   heavenlyBodyData = std::move(data);
+  RestartStay();
   engine::Ref<HeavenlyBodyEntity> self(this);
   Callback completion = [self, loadComplete = std::move(loadComplete)] {
     if (loadComplete) loadComplete();
@@ -126,9 +127,9 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   }
   if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
   Carve(hitPoint, radius);
-  AssignNumbered(hitEventKey, "Destroy_Planet_Id_", planet->ID);
-  AssignNumbered(hitEventValue, "", record->WeaponDataTemp()->DataTemp()->ID);
-  SdkManager::LogEvent(hitEventKey, hitEventValue);
+  AssignNumbered(eventKey, "Destroy_Planet_Id_", planet->ID);
+  AssignNumbered(eventValue, "", record->WeaponDataTemp()->DataTemp()->ID);
+  SdkManager::LogEvent(eventKey, eventValue);
 }
 
 void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {
@@ -178,7 +179,9 @@ void HeavenlyBodyEntity::CountStaySecond() {
     if (done) continue;
     done = true;
     if (const auto* row = Row()) {
-      SdkManager::LogEvent("Planet_LengthOfStay_Id_" + std::to_string(row->ID), std::to_string(step * k));
+      AssignNumbered(eventKey, "Planet_LengthOfStay_Id_", row->ID);
+      AssignNumbered(eventValue, "", step * k);
+      SdkManager::LogEvent(eventKey, eventValue);
     }
     return;
   }
@@ -186,8 +189,9 @@ void HeavenlyBodyEntity::CountStaySecond() {
 
 void HeavenlyBodyEntity::RestartStay() {
   _lengthOfStay = 0;
-  _dicSecondTimeLog.clear();
-  _dicMinTimeLog.clear();
+  // Every milestone has its entry from the start, so counting a stay allocates nothing later.
+  for (int k = 1; k < GameConfig::TotalSeconds; ++k) _dicSecondTimeLog[kSecondsMilestoneStep * k] = false;
+  for (int k = 1; k <= GameConfig::TotalMin; ++k) _dicMinTimeLog[kSecondsPerMinute * k] = false;
 }
 
 void HeavenlyBodyEntity::CompleteLater(Callback callback) {

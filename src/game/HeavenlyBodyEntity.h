@@ -77,6 +77,6 @@ class HeavenlyBodyEntity : public engine::Component {
   engine::WaitForSeconds _seconds{1.0f};
   YieldTask::CoroutineManager::Task firstLoadTask;
   YieldTask::CoroutineManager::Task stayTask;
-  std::string hitEventKey;  // kept between strikes so reporting one does not allocate
-  std::string hitEventValue;
+  std::string eventKey;  // kept between events (one comes with every strike), so reporting does not allocate
+  std::string eventValue;
 };

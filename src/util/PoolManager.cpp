@@ -95,7 +95,11 @@ engine::GameObject* PoolManager::Create(std::string_view name, std::string_view 
     engine::Destroy(created);
     created = nullptr;
   }
-  if (!created) engine::Log::Error("对象池加载不到资源" + std::string(name));
+  if (!created) {
+    engine::Log::Error("对象池加载不到资源" + std::string(name));
+  } else {
+    ++createdCount;
+  }
   return created;
 }
 

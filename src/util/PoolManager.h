@@ -42,6 +42,9 @@ class PoolManager {
   // How many objects of a name are parked or in use (tests, diagnostics).
   int FreeCount(std::string_view name) const;
   int InUseCount(std::string_view name) const;
+  // Objects made from templates so far, over all names: it stops growing once the pools cover
+  // what the game asks of them at once.
+  int CreatedCount() const { return createdCount; }
 
  private:
   using ItemList = std::vector<engine::Ref<PoolItem>>;
@@ -68,4 +71,5 @@ class PoolManager {
   ListMap listQueue;
   YieldTask::CoroutineManager::Task releaseTask;
   engine::Ref<YieldTask::CoroutineManager> taskHost;  // the host running releaseTask
+  int createdCount = 0;
 };

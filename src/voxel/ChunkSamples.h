@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "voxel/SampleBlocks.h"
 #include "voxel/VoxelGrid.h"
 #include "voxel/VoxelSample.h"
 
@@ -30,8 +31,14 @@ class ChunkSamples {
   const Sample* Data() const { return dense.get(); }
   // Expands a uniform chunk to a dense one.
   Sample* MutableData();
+  Sample* MutableData(SampleBlocks& blocks);  // the dense array comes from the reserve
   // Folds a dense chunk whose samples are all equal back to one value; true when it folded.
   bool Compact();
+  bool Compact(SampleBlocks& blocks);  // the freed array goes back to the reserve
+  // Becomes a copy of `other`, its dense array (if any) from the reserve.
+  void AssignFrom(const ChunkSamples& other, SampleBlocks& blocks);
+  // Becomes uniformly `value`, handing its dense array back to the reserve.
+  void Reset(SampleBlocks& blocks, Sample value = kEmpty);
   // Whether every sample is solid, every one empty, or both kinds occur; known for uniform
   // chunks and for dense ones since their last Compact(), Mixed otherwise.
   enum class Signs : std::uint8_t { AllEmpty, AllSolid, Mixed };
@@ -43,6 +50,10 @@ class ChunkSamples {
   bool operator==(const ChunkSamples& other) const;
 
  private:
+  void Expand(SampleBlocks::Block block);
+  // The fold itself; a folded chunk's array is handed out rather than freed.
+  SampleBlocks::Block Fold();
+
   std::unique_ptr<Sample[]> dense;
   Sample uniformValue;
   Signs denseSigns = Signs::Mixed;

@@ -44,9 +44,15 @@ EditTicket PlanetVolume::ModifySphere(const SphereEdit& edit) {
   local.centre = glm::vec3(worldToLocal * glm::vec4(edit.centre, 1.0f));
   local.radius = edit.radius / WorldScale();
   VolumeEditor::ApplySphere(volume, local, lastEdit);
+  TopUpSampleBlocks();
   if (lastEdit.samplesChanged == 0) return 0;
   for (const GridBox& part : lastEdit.changedParts) builder.MarkDirty(part);
   return ++changeCount;
+}
+
+// The next strikes into fresh chunks take their arrays from the reserve; a worker refills it.
+void PlanetVolume::TopUpSampleBlocks() {
+  if (volume.Blocks().WantsRefill()) pool.Submit([blocks = &volume.Blocks()] { blocks->Refill(); });
 }
 
 void PlanetVolume::SetSurfaceMaterial(std::shared_ptr<void> next) {
@@ -80,6 +86,7 @@ void PlanetVolume::PollPristine() {
   hasPristine = true;
   pristineBuild.reset();
   awaitingPristine = false;
+  TopUpSampleBlocks();
   builder.MarkAllDirty();
   loadTicket = ++changeCount;
 }

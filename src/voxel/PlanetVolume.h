@@ -111,6 +111,7 @@ class PlanetVolume {
   bool PollSurfaces();
   void Commit(const SurfaceRound& round);
   void CheckLoadComplete();
+  void TopUpSampleBlocks();
   float WorldScale() const;
 
   VoxelGrid grid;

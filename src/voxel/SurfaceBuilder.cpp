@@ -24,6 +24,7 @@ void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
   auto mesh = std::make_shared<ChunkMesh>();
   ChunkMesher::Build(*job.input, grid, *mesh);
   if (mesh->Empty()) return;
+  mesh->MarkChanged();  // measures the bounds here rather than on the main thread
   auto collider = std::make_shared<engine::TriangleBvh>();
   collider->Build(mesh->positions, mesh->indices);
   job.mesh = std::move(mesh);

@@ -19,22 +19,33 @@ AxisSpan SpanFor(int offset) {
   return {kChunkSize, PaddedChunk::kSize - PaddedChunk::kBefore - kChunkSize, 0};
 }
 
+// Enough dense arrays for the chunks a burst of strikes opens up between two refills (~512 KB).
+constexpr std::size_t kReserveBlocks = 16;
+
 }  // namespace
 
 Volume::Volume(const VoxelGrid& g)
     : grid(g),
+      blocks(kReserveBlocks),
       pristine(g.ChunkCount(), std::make_shared<const ChunkSamples>(kEmpty)),
       own(g.ChunkCount()),
+      modified(g.ChunkCount(), 0),
       changed(g.ChunkCount()) {}
 
 void Volume::InstallPristine(std::vector<std::shared_ptr<const ChunkSamples>> chunks) {
   pristine = std::move(chunks);
-  for (auto& chunk : own) chunk.reset();
+  for (int i = 0; i < grid.ChunkCount(); ++i) Release(i);
   for (auto& box : changed) box = {};
 }
 
+void Volume::Release(int index) {
+  if (!modified[index]) return;
+  own[index].Reset(blocks);
+  modified[index] = 0;
+}
+
 const ChunkSamples& Volume::Chunk(int index) const {
-  return own[index] ? *own[index] : *pristine[index];
+  return modified[index] ? own[index] : *pristine[index];
 }
 
 Sample Volume::Get(const glm::ivec3& s) const {
@@ -48,27 +59,30 @@ Sample Volume::Get(const glm::ivec3& s) const {
 }
 
 Sample* Volume::WritableChunk(int index) {
-  if (!own[index]) own[index] = std::make_unique<ChunkSamples>(*pristine[index]);
-  return own[index]->MutableData();
+  if (!modified[index]) {
+    own[index].AssignFrom(*pristine[index], blocks);
+    modified[index] = 1;
+  }
+  return own[index].MutableData(blocks);
 }
 
 void Volume::NoteChanged(int index, const GridBox& samples) { changed[index].Add(samples); }
 
 void Volume::CompactChunk(int index) {
-  if (own[index]) own[index]->Compact();
+  if (modified[index]) own[index].Compact(blocks);
 }
 
 int Volume::ModifiedChunkCount() const {
   int n = 0;
-  for (const auto& chunk : own) n += chunk != nullptr;
+  for (const char m : modified) n += m != 0;
   return n;
 }
 
 std::vector<GridBox> Volume::RestorePristine() {
   std::vector<GridBox> boxes;
-  for (std::size_t i = 0; i < own.size(); ++i) {
-    if (!own[i]) continue;
-    own[i].reset();
+  for (int i = 0; i < grid.ChunkCount(); ++i) {
+    if (!modified[i]) continue;
+    Release(i);
     if (!changed[i].Empty()) boxes.push_back(changed[i]);
     changed[i] = {};
   }
@@ -111,10 +125,10 @@ std::size_t Volume::Bytes() const {
   for (const auto& chunk : pristine) {
     if (seen.insert(chunk.get()).second) bytes += chunk->Bytes();
   }
-  for (const auto& chunk : own) {
-    if (chunk) bytes += chunk->Bytes();
+  for (int i = 0; i < grid.ChunkCount(); ++i) {
+    if (modified[i]) bytes += own[i].Bytes();
   }
-  return bytes;
+  return bytes + blocks.Bytes();
 }
 
 }  // namespace voxel

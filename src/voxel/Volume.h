@@ -1,5 +1,6 @@
 // The planet's live samples over a chunk grid, next to the intact planet they started from.
-// Live chunks share the intact one until their first write; a restore drops the copies.
+// Live chunks share the intact one until their first write; a restore drops the copies. Dense
+// arrays for written chunks come from a reserve that the owner refills off the main thread.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include "voxel/ChunkSamples.h"
 #include "voxel/GridBox.h"
 #include "voxel/PaddedChunk.h"
+#include "voxel/SampleBlocks.h"
 #include "voxel/VoxelGrid.h"
 
 namespace voxel {
@@ -31,7 +33,7 @@ class Volume {
   // Records samples (global coordinates, inside the chunk) an edit changed.
   void NoteChanged(int index, const GridBox& samples);
   void CompactChunk(int index);
-  bool IsModified(int index) const { return own[index] != nullptr; }
+  bool IsModified(int index) const { return modified[index] != 0; }
   int ModifiedChunkCount() const;
 
   // Returns every modified chunk to the intact planet; yields the sample boxes that had changed.
@@ -40,10 +42,17 @@ class Volume {
   void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
   std::size_t Bytes() const;
 
+  // The reserve of dense arrays; run Refill on a worker when WantsRefill says so.
+  SampleBlocks& Blocks() { return blocks; }
+
  private:
+  void Release(int index);
+
   VoxelGrid grid;
+  SampleBlocks blocks;
   std::vector<std::shared_ptr<const ChunkSamples>> pristine;
-  std::vector<std::unique_ptr<ChunkSamples>> own;
+  std::vector<ChunkSamples> own;  // meaningful where `modified` is set
+  std::vector<char> modified;
   std::vector<GridBox> changed;
 };
 

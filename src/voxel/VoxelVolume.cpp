@@ -25,17 +25,6 @@ bool ValidCounts(const glm::ivec3& counts) {
   return true;
 }
 
-// Strikes grow a chunk's surface a little at a time; room for half as much again keeps most
-// refreshes from reallocating the drawn copy.
-template <class T>
-void CopyWithHeadroom(const std::vector<T>& from, std::vector<T>& to) {
-  if (from.size() > to.capacity()) {
-    to.clear();
-    to.reserve(from.size() + from.size() / 2);
-  }
-  to.assign(from.begin(), from.end());
-}
-
 }  // namespace
 
 PlanetVolume& VoxelVolume::Volume() {
@@ -68,7 +57,19 @@ void VoxelVolume::MakeVolume() {
   volume->SetSurfaceMaterial(requestedMaterial);
   chunkRenderers.assign(volume->ChunkCount(), nullptr);
   shownVersions.assign(volume->ChunkCount(), 0);
+  // Every chunk gets its (hidden) renderer now, so strikes that open up new chunks later create
+  // nothing in the middle of a battle.
+  for (int chunk = 0; chunk < volume->ChunkCount(); ++chunk) chunkRenderers[chunk] = MakeChunkRenderer(chunk);
   placement = glm::mat4(1.0f);
+}
+
+engine::MeshRenderer* VoxelVolume::MakeChunkRenderer(int chunk) {
+  engine::GameObject* child = engine::GameObject::Create("Chunk_" + std::to_string(chunk), transform);
+  child->SetActive(false);
+  auto* renderer = child->AddComponent<engine::MeshRenderer>();
+  renderer->isStatic = true;
+  renderer->sharedMaterial = drawnMaterial;
+  return renderer;
 }
 
 void VoxelVolume::SyncPlacement() {
@@ -89,7 +90,8 @@ void VoxelVolume::SetSurfaceMaterial(std::shared_ptr<engine::Material> material)
 
 engine::MeshRenderer* VoxelVolume::ChunkRenderer(int chunk) const {
   if (chunk < 0 || chunk >= static_cast<int>(chunkRenderers.size())) return nullptr;
-  return chunkRenderers[chunk].Get();
+  engine::MeshRenderer* renderer = chunkRenderers[chunk].Get();
+  return renderer && renderer->gameObject->ActiveSelf() ? renderer : nullptr;
 }
 
 const std::vector<VoxelVolume*>& VoxelVolume::Active() { return engine::ActiveList<VoxelVolume>::Items(); }
@@ -154,28 +156,21 @@ void VoxelVolume::RefreshChunk(int chunk) {
   const ChunkSurface& surface = volume->Surface(chunk);
   shownVersions[chunk] = surface.version;
   engine::MeshRenderer* renderer = chunkRenderers[chunk].Get();
-  if (surface.Empty()) {
-    if (!renderer) return;
-    // Hidden at once: the destroy only happens at the end of the frame, after rendering.
-    renderer->gameObject->SetActive(false);
-    engine::Destroy(renderer->gameObject);
-    chunkRenderers[chunk].Reset();
-    return;
-  }
   if (!renderer) {
-    engine::GameObject* child = engine::GameObject::Create("Chunk_" + std::to_string(chunk), transform);
-    child->layer = gameObject->layer;
-    renderer = child->AddComponent<engine::MeshRenderer>();
-    renderer->isStatic = true;
-    renderer->sharedMaterial = drawnMaterial;
-    renderer->mesh = std::make_shared<engine::Mesh>();
+    if (surface.Empty()) return;
+    renderer = MakeChunkRenderer(chunk);  // someone destroyed it; the chunk still needs drawing
     chunkRenderers[chunk] = renderer;
   }
-  engine::Mesh& mesh = *renderer->mesh;
-  CopyWithHeadroom(surface.mesh->positions, mesh.positions);
-  CopyWithHeadroom(surface.mesh->normals, mesh.normals);
-  CopyWithHeadroom(surface.mesh->indices, mesh.indices);
-  mesh.MarkChanged();
+  engine::GameObject* child = renderer->gameObject;
+  if (surface.Empty()) {
+    child->SetActive(false);
+    renderer->mesh.reset();
+    return;
+  }
+  child->layer = gameObject->layer;
+  // The worker's mesh is drawn as built; nothing edits a chunk renderer's mesh.
+  renderer->mesh = std::const_pointer_cast<ChunkMesh>(surface.mesh);
+  if (!child->ActiveSelf()) child->SetActive(true);
 }
 
 void VoxelVolume::ApplyMaterial(const std::shared_ptr<engine::Material>& material) {

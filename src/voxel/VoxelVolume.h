@@ -55,6 +55,7 @@ class VoxelVolume : public engine::Component {
 
  private:
   void MakeVolume();
+  engine::MeshRenderer* MakeChunkRenderer(int chunk);
   void SyncPlacement();
   void Tick();
   void Publish();

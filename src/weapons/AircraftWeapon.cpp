@@ -17,21 +17,14 @@ void AircraftWeapon::InitCmp(std::shared_ptr<::WeaponData> weaponData, HeavenlyB
   OnInit();
 }
 
-std::function<void()> AircraftWeapon::ForThisSpawn(void (AircraftWeapon::*step)()) {
-  return [self = engine::Ref<AircraftWeapon>(this), generation = SpawnGeneration(), step] {
-    AircraftWeapon* aircraft = self.Get();
-    if (aircraft && aircraft->IsSpawn(generation)) (aircraft->*step)();
-  };
-}
-
 void AircraftWeapon::StartApproach() {
   engine::Tweens::Move(transform, movePos, MoveSpeed())
       .SetSpeedBased()
-      .OnComplete(ForThisSpawn(&AircraftWeapon::OnMoveComplete));
+      .OnComplete(ForThisSpawn<&AircraftWeapon::OnMoveComplete>());
 }
 
 void AircraftWeapon::StartAim() {
-  engine::Tweens::LookAt(transform, _point, kTurnSeconds).OnComplete(ForThisSpawn(&AircraftWeapon::LookAtComplete));
+  engine::Tweens::LookAt(transform, _point, kTurnSeconds).OnComplete(ForThisSpawn<&AircraftWeapon::LookAtComplete>());
 }
 
 void AircraftWeapon::StartTurnBack() { engine::Tweens::LookAt(transform, HomePosition(), kTurnSeconds); }
@@ -39,7 +32,7 @@ void AircraftWeapon::StartTurnBack() { engine::Tweens::LookAt(transform, HomePos
 void AircraftWeapon::StartReturn() {
   engine::Tweens::Move(transform, HomePosition(), MoveSpeed())
       .SetSpeedBased()
-      .OnComplete(ForThisSpawn(&AircraftWeapon::OnRelease));
+      .OnComplete(ForThisSpawn<&AircraftWeapon::OnRelease>());
 }
 
 glm::vec3 AircraftWeapon::HomePosition() const {

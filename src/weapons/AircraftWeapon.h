@@ -49,7 +49,14 @@ class AircraftWeapon : public WeaponEntity {
   glm::vec3 movePos{0.0f};
 
  private:
-  // A tween completion that acts only for the spawn that started the tween.
-  std::function<void()> ForThisSpawn(void (AircraftWeapon::*step)());
+  // A tween completion that acts only for the spawn that started the tween. The step is a template
+  // argument so the completion holds two words and is stored without allocating.
+  template <auto Step>
+  std::function<void()> ForThisSpawn() {
+    return [self = engine::Ref<AircraftWeapon>(this), generation = SpawnGeneration()] {
+      AircraftWeapon* aircraft = self.Get();
+      if (aircraft && aircraft->IsSpawn(generation)) (aircraft->*Step)();
+    };
+  }
   glm::vec3 HomePosition() const;
 };

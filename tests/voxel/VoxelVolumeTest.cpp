@@ -65,16 +65,16 @@ class VoxelVolumeTest : public engine::EngineTest {
   // the live surfaces and that a renderer's mesh changed exactly when its surface was swapped.
   void StepChecked(const std::function<bool()>& done) {
     for (int frame = 0; frame < 200 && !done(); ++frame) {
-      std::vector<std::uint32_t> before(volume->Volume().ChunkCount(), 0);
+      std::vector<const engine::Mesh*> before(volume->Volume().ChunkCount(), nullptr);
       for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
-        if (engine::MeshRenderer* r = volume->ChunkRenderer(c)) before[c] = r->mesh->version;
+        if (engine::MeshRenderer* r = volume->ChunkRenderer(c)) before[c] = r->mesh.get();
       }
       Step();
       const std::vector<int>& swapped = volume->Volume().SwappedChunks();
       for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
         ExpectShown(c);
         const engine::MeshRenderer* r = volume->ChunkRenderer(c);
-        const bool changed = r && r->mesh->version != before[c];
+        const bool changed = r && r->mesh.get() != before[c];
         const bool wasSwapped = std::find(swapped.begin(), swapped.end(), c) != swapped.end();
         EXPECT_EQ(changed, wasSwapped && r != nullptr) << "chunk " << c << ": redrawn iff swapped";
       }
@@ -90,9 +90,7 @@ class VoxelVolumeTest : public engine::EngineTest {
     EXPECT_TRUE(renderer->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(renderer->isStatic);
     EXPECT_EQ(renderer->gameObject->layer, engine::Layers::kHeavenlyBody);
-    EXPECT_EQ(renderer->mesh->positions, surface.mesh->positions) << "chunk " << chunk;
-    EXPECT_EQ(renderer->mesh->normals, surface.mesh->normals) << "chunk " << chunk;
-    EXPECT_EQ(renderer->mesh->indices, surface.mesh->indices) << "chunk " << chunk;
+    EXPECT_EQ(renderer->mesh.get(), surface.mesh.get()) << "chunk " << chunk << " draws its live surface";
   }
 
   // Nearest hit of a ray against the triangles the renderers show, placed by their objects.

@@ -1,7 +1,8 @@
 // Recycles small heap blocks (coroutine frames, task states) on the thread that frees them, so a
 // game that starts the same short routines again and again stops allocating once warm. Blocks
-// come from operator new in 64-byte size classes up to kLargest; bigger ones pass straight
-// through. Under AddressSanitizer every block passes through, so use-after-free stays visible.
+// come in 64-byte size classes up to kLargest, carved from slabs that are kept for the run;
+// bigger ones pass straight through. Under AddressSanitizer every block passes through, so
+// use-after-free stays visible.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ class SmallBlockPool {
   static void* Allocate(std::size_t size);
   // `size` must be the size the block was allocated with.
   static void Free(void* block, std::size_t size) noexcept;
+  // Slabs taken from the heap so far, on all threads: it stops growing once the pool is warm.
+  static int SlabCount();
 };
 
 // A standard allocator over the pool, for std::allocate_shared and containers of small nodes.

@@ -265,5 +265,24 @@ TEST_F(Scheduler, SteadyFramesAllocateNothing) {
   EXPECT_EQ(scheduler.RunningCount(), 80);
 }
 
+// Effects and weapons start short routines all the time: once warm, their frames are reused.
+TEST_F(Scheduler, ShortRoutinesStartedEveryFrameAllocateNothingOnceWarm) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "coroutine frames pass straight to the heap under the address sanitizer";
+#endif
+  const auto startOne = [&] { scheduler.Start(WaitFrames(3)); };
+  for (int i = 0; i < 30; ++i) {
+    startOne();
+    StepFrames(1);
+  }
+  const std::int64_t before = testing::AllocationCount();
+  for (int i = 0; i < 120; ++i) {
+    startOne();
+    StepFrames(1);
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+  EXPECT_LE(scheduler.RunningCount(), 4);
+}
+
 }  // namespace
 }  // namespace engine
