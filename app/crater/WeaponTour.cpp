@@ -32,8 +32,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kLoadFrames = 60 * 60;     // a minute for the planet to load or reset
 constexpr int kHoldFrames = 120;         // a press weapon is held for two seconds
 constexpr int kLaunchFrames = 60;        // a weapon must show within a second of the touch
-constexpr int kFlightShotFrames = 3;     // the flight picture is taken no earlier...
-constexpr int kFlightShotLatest = 60;    // ...and no later than this after the launch
+constexpr int kFlightShotFrames = 3;     // the flight picture is taken no earlier than this after the launch
+constexpr int kTapShotLatest = 180;      // and no later than this for a slow crawler...
+constexpr int kPressShotLatest = 60;     // ...or while a press weapon is still held
 constexpr int kSettleFrames = 120;       // strike effects last a second and a half
 constexpr int kMissionFrames = 60 * 60;  // the longest an attack may last
 constexpr float kDragReach = 0.1f;       // of the disc's radius: a press finger sways this far
@@ -195,7 +196,7 @@ WeaponTour::Attack WeaponTour::Fire(bool press, const std::filesystem::path& fli
       continue;
     }
     attack.launched = true;
-    if (!flightShotAsked && FlightShotDue(flying, frame - launchFrame)) {
+    if (!flightShotAsked && FlightShotDue(flying, frame - launchFrame, press ? kPressShotLatest : kTapShotLatest)) {
       platform.CaptureNextFrame(flightFile);
       flightShotAsked = true;
     }
@@ -209,11 +210,11 @@ WeaponTour::Attack WeaponTour::Fire(bool press, const std::filesystem::path& fli
   return attack;
 }
 
-// Once a weapon is half way to the tap point, or at the latest a second after the launch (beams
-// do not travel; their line is drawn from the spawn point).
-bool WeaponTour::FlightShotDue(const std::vector<WeaponEntity*>& flying, int framesSinceLaunch) const {
+// Once a weapon is half way to the tap point, or at the latest frame given (beams do not travel;
+// their line is drawn from the spawn point).
+bool WeaponTour::FlightShotDue(const std::vector<WeaponEntity*>& flying, int framesSinceLaunch, int latest) const {
   if (framesSinceLaunch < kFlightShotFrames) return false;
-  if (framesSinceLaunch >= kFlightShotLatest || flying.empty()) return true;
+  if (framesSinceLaunch >= latest || flying.empty()) return true;
   return std::any_of(flying.begin(), flying.end(), [this](const WeaponEntity* weapon) {
     return glm::distance(weapon->transform->Position(), tapPoint) <= 0.5f * flightDistance;
   });

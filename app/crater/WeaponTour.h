@@ -60,7 +60,7 @@ class WeaponTour {
   std::vector<std::shared_ptr<WeaponData>> Weapons() const;
   bool Visit(const WeaponData& weapon);
   Attack Fire(bool press, const std::filesystem::path& flightFile);
-  bool FlightShotDue(const std::vector<WeaponEntity*>& flying, int framesSinceLaunch) const;
+  bool FlightShotDue(const std::vector<WeaponEntity*>& flying, int framesSinceLaunch, int latest) const;
   bool Capture(const std::filesystem::path& file);
   void PutFinger(int frame, int liftFrame, bool press);
   bool WaitForPlanet();
