@@ -1,6 +1,9 @@
 #include "crater/GameBoot.h"
 
+#include "crater/WeaponTour.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "engine/core/Application.h"
@@ -21,7 +24,6 @@
 
 namespace crater {
 namespace {
-
 
 // The game's part of every run: its components, the desktop activity, and the first scene.
 class GameSession {
@@ -48,6 +50,16 @@ class GameSession {
   platform::DesktopActivity activity;
 };
 
+std::unique_ptr<platform::SdlPlatform> OpenPlatform(const BootOptions& options, bool offscreen) {
+  platform::SdlPlatform::Options platformOptions;
+  platformOptions.width = std::max(options.width, 16);
+  platformOptions.height = std::max(options.height, 16);
+  platformOptions.headless = offscreen;
+  platformOptions.fullscreen = options.fullscreen;
+  platformOptions.preferGles = options.gles;
+  return platform::SdlPlatform::Create(platformOptions);
+}
+
 int RunHeadless(const BootOptions& options) {
   engine::Application app(engine::Application::Options{true, options.dataDir});
   GameSession session(app, options);
@@ -56,21 +68,33 @@ int RunHeadless(const BootOptions& options) {
   return 0;
 }
 
+// Without a data directory of its own the tour keeps its progress next to its pictures: it must
+// never write the player's. The tour paces its own frames.
+int RunWeaponTour(const BootOptions& options) {
+  const std::filesystem::path dir = options.weaponTour;
+  const std::filesystem::path dataDir = options.dataDir.empty() ? dir / "data" : std::filesystem::path(options.dataDir);
+  engine::Application app(engine::Application::Options{true, dataDir});
+  std::unique_ptr<platform::SdlPlatform> platform = OpenPlatform(options, true);
+  if (!platform) return 1;
+  platform->Attach(app);
+  GameSession session(app, options);
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
+  WeaponTour tour(app, *platform, WeaponTour::Options{dir, options.tourWeapons});
+  const int result = tour.Run();
+  app.Quit();
+  return result;
+}
+
 }  // namespace
 
 int RunGame(const BootOptions& options) {
+  if (!options.weaponTour.empty()) return RunWeaponTour(options);
   if (options.headless && options.screenshot.empty()) return RunHeadless(options);
   const bool offscreen = !options.screenshot.empty();
   engine::Application::Options appOptions{offscreen, options.dataDir};
   appOptions.paceHeadless = offscreen;
   engine::Application app(appOptions);
-  platform::SdlPlatform::Options platformOptions;
-  platformOptions.width = std::max(options.width, 16);
-  platformOptions.height = std::max(options.height, 16);
-  platformOptions.headless = offscreen;
-  platformOptions.fullscreen = options.fullscreen;
-  platformOptions.preferGles = options.gles;
-  std::unique_ptr<platform::SdlPlatform> platform = platform::SdlPlatform::Create(platformOptions);
+  std::unique_ptr<platform::SdlPlatform> platform = OpenPlatform(options, offscreen);
   if (!platform) return 1;
   platform->Attach(app);
   GameSession session(app, options);

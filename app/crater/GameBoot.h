@@ -1,8 +1,10 @@
-// Starts the game the way the command line asks: windowed, headless (no GL at all), or
-// headless with a screenshot of one frame; runs it and returns the process exit code.
+// Starts the game the way the command line asks: windowed, headless (no GL at all), headless
+// with a screenshot of one frame, or offscreen touring every weapon; runs it and returns the
+// process exit code.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace crater {
 
@@ -18,6 +20,8 @@ struct BootOptions {
   std::string ads = "grant";  // how simulated rewarded adverts end: grant, deny or never
   double adSeconds = 3.0;     // how long a simulated advert plays
   std::string openView;       // a screen to open one second before the last frame (screenshots)
+  std::string weaponTour;     // non-empty: fire every weapon offscreen and write pictures here
+  std::vector<int> tourWeapons;  // the weapons the tour fires; empty: all of them
 };
 
 int RunGame(const BootOptions& options);

@@ -1,5 +1,6 @@
 // The game: `crater` opens the window; `crater --headless --frames N` runs N frames without GL
-// and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N.
+// and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N;
+// `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR.
 #include <CLI/CLI.hpp>
 
 #include "crater/GameBoot.h"
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   cli.add_option("--ad-seconds", options.adSeconds, "How long a simulated rewarded advert plays")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--open-view", options.openView, "Open this screen (e.g. UIHeavenlyBodyView) a second before the last frame");
+  cli.add_option("--weapon-tour", options.weaponTour,
+                 "Fire every weapon at the planet offscreen and write pictures of its flight and its hole here");
+  cli.add_option("--tour-weapons", options.tourWeapons, "The weapon ids the tour fires (default: all)")
+      ->delimiter(',');
   CLI11_PARSE(cli, argc, argv);
   return crater::RunGame(options);
 }

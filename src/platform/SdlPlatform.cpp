@@ -243,6 +243,14 @@ std::shared_ptr<engine::Texture2D> SdlPlatform::ReadPixels() const {
 void SdlPlatform::RequestScreenshot(std::filesystem::path file, int frame) {
   screenshotFile = std::move(file);
   screenshotFrame = frame;
+  quitAfterScreenshot = true;
+  screenshotWritten = false;
+}
+
+void SdlPlatform::CaptureNextFrame(std::filesystem::path file) {
+  screenshotFile = std::move(file);
+  screenshotFrame = 0;
+  quitAfterScreenshot = false;
   screenshotWritten = false;
 }
 
@@ -251,7 +259,7 @@ void SdlPlatform::Present() {
     screenshotWritten = PngWriter::Write(screenshotFile, *ReadPixels());
     if (screenshotWritten) engine::Log::Info("Screenshot written to " + screenshotFile.string());
     screenshotFrame = -1;
-    if (app) app->RequestQuit();
+    if (quitAfterScreenshot && app) app->RequestQuit();
   }
   if (!options.headless) SDL_GL_SwapWindow(window);
 }

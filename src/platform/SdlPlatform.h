@@ -54,6 +54,9 @@ class SdlPlatform final : public engine::Platform {
   std::shared_ptr<engine::Texture2D> ReadPixels() const;
   // At the end of frame `frame` (Time::FrameCount), writes it to `file` and asks the app to quit.
   void RequestScreenshot(std::filesystem::path file, int frame);
+  // Writes the next presented frame to `file` and lets the run go on, so one run can write many.
+  void CaptureNextFrame(std::filesystem::path file);
+  // Whether the last requested frame was written (false until it has been presented).
   bool ScreenshotWritten() const { return screenshotWritten; }
 
   void ToggleFullscreen();
@@ -85,6 +88,7 @@ class SdlPlatform final : public engine::Platform {
   bool paused = false;
   std::filesystem::path screenshotFile;
   int screenshotFrame = -1;
+  bool quitAfterScreenshot = false;
   bool screenshotWritten = false;
   std::string glVersion;
   bool videoStarted = false;

@@ -220,5 +220,31 @@ TEST_F(RendererFrame, ScreenshotWritesTheRequestedFrameAndQuits) {
   EXPECT_EQ(Pixel(*png, 0, 0), glm::vec4(0, 0, 1, 1));
 }
 
+TEST_F(RendererFrame, CapturesWriteEachRequestedFrameAndTheRunGoesOn) {
+  engine::Camera* camera = MakeCamera(engine::CameraClearFlags::SolidColor);
+  const std::filesystem::path dir =
+      std::filesystem::path(::testing::TempDir()) / ("crater-captures-" + std::to_string(::getpid()));
+  const struct {
+    const char* name;
+    glm::vec4 colour;
+  } shots[] = {{"red.png", {1, 0, 0, 1}}, {"green.png", {0, 1, 0, 1}}};
+  for (const auto& shot : shots) {
+    std::filesystem::remove(dir / shot.name);
+    camera->backgroundColor = shot.colour;
+    Platform().CaptureNextFrame(dir / shot.name);
+    Step();
+    ASSERT_TRUE(Platform().ScreenshotWritten()) << shot.name;
+  }
+  EXPECT_FALSE(app->QuitRequested());
+  // A later frame writes nothing more over the last capture.
+  camera->backgroundColor = {0, 0, 1, 1};
+  Step();
+  for (const auto& shot : shots) {
+    const auto png = engine::Texture2D::LoadFile(dir / shot.name);
+    ASSERT_NE(png, nullptr) << shot.name;
+    EXPECT_EQ(Pixel(*png, 0, 0), shot.colour) << shot.name;
+  }
+}
+
 }  // namespace
 }  // namespace platform

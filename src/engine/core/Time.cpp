@@ -13,6 +13,10 @@ Clock::time_point& StartPoint() {
   return start;
 }
 
+// Taken while the program starts, not at the first reading: a cooldown measured from zero
+// against a clock that starts at its first reading refuses the first action.
+[[maybe_unused]] const Clock::time_point& programStart = StartPoint();
+
 std::function<double()>& Source() {
   static std::function<double()> source;
   return source;
