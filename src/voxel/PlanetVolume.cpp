@@ -173,6 +173,27 @@ bool PlanetVolume::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
+bool PlanetVolume::IsInsideRock(const glm::vec3& point) const {
+  const glm::vec3 local = placed ? glm::vec3(worldToLocal * glm::vec4(point, 1.0f)) : point;
+  const glm::vec3 s = grid.ToSampleSpace(local);
+  const glm::vec3 counts(grid.SampleCounts());
+  // Outside the sampled box (or not a number) is empty space.
+  if (!(s.x >= 0.0f && s.y >= 0.0f && s.z >= 0.0f && s.x < counts.x && s.y < counts.y && s.z < counts.z)) {
+    return false;
+  }
+  const glm::vec3 base = glm::floor(s);
+  const glm::vec3 f = s - base;
+  const glm::ivec3 b(base);
+  // Trilinear, as the surface itself interpolates the samples between grid points.
+  float value = 0.0f;
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::ivec3 o(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1);
+    const float weight = (o.x ? f.x : 1.0f - f.x) * (o.y ? f.y : 1.0f - f.y) * (o.z ? f.z : 1.0f - f.z);
+    value += weight * static_cast<float>(volume.Get(b + o));
+  }
+  return value < 0.0f;
+}
+
 bool PlanetVolume::OverlapSphere(const glm::vec3& centre, float radius) const {
   const glm::vec3 local(worldToLocal * glm::vec4(centre, 1.0f));
   return colliders.OverlapSphere(local, radius / WorldScale());

@@ -88,6 +88,9 @@ class PlanetVolume {
   // Nearest hit on the live surface within maxDistance along the (normalised) direction.
   bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                SurfaceHit& hit) const;
+  // Whether a world point lies inside the planet by its live samples: an edit counts at once,
+  // before the surface around it has been rebuilt.
+  bool IsInsideRock(const glm::vec3& point) const;
   // True when the live surface passes within the radius of the centre.
   bool OverlapSphere(const glm::vec3& centre, float radius) const;
   // A world point moved by offset voxel sizes along the normal and snapped to the voxel grid of

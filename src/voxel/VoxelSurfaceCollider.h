@@ -1,5 +1,6 @@
 // The physics face of a VoxelVolume on the same object: ray casts and sphere overlaps against
-// the volume's live chunk surface, on the object's layer ("HeavenlyBody" for the planet).
+// the volume's live chunk surface, on the object's layer ("HeavenlyBody" for the planet). A ray
+// starting inside the rock hits at its start.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -62,6 +62,18 @@ TEST_F(PlanetVolumeTest, RayAfterTheRebuildGoesIntoTheHoleAndHitsItsWall) {
       << "wall faces into the hole";
 }
 
+// Inside-ness follows the samples at once, before the rebuild: what boring weapons rely on.
+TEST_F(PlanetVolumeTest, InsideRockFollowsAnEditBeforeItsSurfaceIsRebuilt) {
+  const glm::vec3 down = glm::normalize(glm::vec3(0.3f, 0.9f, 0.2f));
+  const glm::vec3 top = SurfacePoint(down);
+  EXPECT_TRUE(planet.IsInsideRock(top - down * 0.3f));
+  EXPECT_FALSE(planet.IsInsideRock(top + down * 0.3f));
+  EXPECT_FALSE(planet.IsInsideRock(glm::vec3(500.0f))) << "outside the sampled box";
+  ASSERT_NE(planet.ModifySphere(Strike(top - down * 0.3f, 0.5f)), 0u);
+  EXPECT_FALSE(planet.IsInsideRock(top - down * 0.3f)) << "the carved point is empty at once";
+  EXPECT_TRUE(planet.IsInsideRock(top - down * 1.2f)) << "rock beyond the sphere stays";
+}
+
 TEST_F(PlanetVolumeTest, CarvedPlanetIsClosedAcrossChunkBorders) {
   const glm::vec3 targets[] = {{0, 0, 1}, {1, 0, 0}, {0.05f, 1, 0.02f}, {-1, -1, 1}, {0.5f, -1, 0}};
   const float radii[] = {0.3f, 1.0f, 0.5f, 0.8f, 0.3f};

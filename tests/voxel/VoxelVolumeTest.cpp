@@ -205,6 +205,13 @@ TEST_F(VoxelVolumeTest, PhysicsRaysHitTheShownSurfaceOfAMovedPlanetAndGoIntoHole
   }
   EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.2f, kPlanetMask).size(), 0u) << "the hole is empty";
   EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.9f, kPlanetMask).size(), 1u);
+
+  // Rock is solid: a ray starting in it (below the hole's floor) hits where it starts.
+  const glm::vec3 buried = top - up * 1.5f;
+  ASSERT_TRUE(engine::Physics::Raycast(buried, up, 0.3f, kPlanetMask, hit));
+  EXPECT_FLOAT_EQ(hit.distance, 0.0f);
+  EXPECT_NEAR(glm::distance(hit.point, buried), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::dot(hit.normal, up), -1.0f, 1e-5f) << "the normal faces the ray";
 }
 
 TEST_F(VoxelVolumeTest, SurfaceMaterialIsDrawnFromTheRebuildThatFollowsIt) {

@@ -139,11 +139,12 @@ TEST_F(PlanetScenarioTest, APiercingMissileStrikesInManyFramesAndTunnels) {
   }
   Settle();
   EXPECT_GE(strikeFrames.size(), 4u);
-  // Each strike carves just ahead of the last; the tunnel runs until the missile outruns the
-  // surface rebuild and flies on inside the rock.
-  const float radius = Record(kMissile)->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius;
+  // Each strike carves just ahead of the last, rock it bores into strikes even before its new
+  // surface is rebuilt, so the tunnel runs right through the planet: the probe along the flight
+  // meets no rock at all.
   const std::optional<float> after = DepthAt(0.0f, 0.0f);
-  EXPECT_TRUE(!after || *after > before + 1.5f * radius) << "no deeper than one strike";
+  EXPECT_FALSE(after.has_value()) << "the tunnel ends " << (after ? *after - before : 0.0f) << " deep";
+  EXPECT_GE(strikeFrames.size(), 10u) << "too few strikes to bore through";
 }
 
 TEST_F(PlanetScenarioTest, TheFrostBombStrikesAgainTwoSecondsLaterWithTwiceTheRadius) {
