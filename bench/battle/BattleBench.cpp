@@ -19,8 +19,8 @@ namespace {
 // routine frames has been made for kQuietFrames (giving up on that after kMaxWarmUpFrames, and
 // measuring whatever happens then).
 constexpr int kWarmUpFrames = 8 * 60;
-constexpr int kQuietFrames = 5 * 60;
-constexpr int kMaxWarmUpFrames = 60 * 60;
+constexpr int kQuietFrames = 20 * 60;
+constexpr int kMaxWarmUpFrames = 90 * 60;
 constexpr int kSteadyFrames = 20 * 60;
 
 // BATTLE_ALLOC_TRACE=N prints where the first N steady-state allocations happen.

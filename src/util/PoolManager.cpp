@@ -69,6 +69,11 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
     engine::GameObject* created = Create(name, path, parent, hasComponent);
     if (!created) return nullptr;
     item = created->AddComponent<PoolItem>();
+    // Room for every object of the name on either list, so handing them out and back never
+    // grows a list once the pool has stopped growing.
+    const std::size_t objects = freeList.size() + inUse.size() + 1;
+    freeList.reserve(objects);
+    inUse.reserve(objects);
   } else {
     item = freeList.front().Get();
     freeList.erase(freeList.begin());

@@ -4,7 +4,7 @@ namespace engine {
 
 AudioBackend::Voice SilentAudioBackend::Play(const AudioClip&, bool loop, float) {
   const Voice voice = nextVoice++;
-  if (loop) looping.insert(voice);
+  if (loop) looping.push_back(voice);
   return voice;
 }
 

@@ -2,7 +2,8 @@
 // until stopped; a one-shot ends at once, since no audio time passes without a device.
 #pragma once
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -11,12 +12,15 @@ namespace engine {
 class SilentAudioBackend final : public AudioBackend {
  public:
   Voice Play(const AudioClip& clip, bool loop, float volume) override;
-  void Stop(Voice voice) override { looping.erase(voice); }
+  void Stop(Voice voice) override { std::erase(looping, voice); }
   void SetVolume(Voice, float) override {}
-  bool IsPlaying(Voice voice) const override { return looping.count(voice) > 0; }
+  bool IsPlaying(Voice voice) const override {
+    return std::find(looping.begin(), looping.end(), voice) != looping.end();
+  }
 
  private:
-  std::unordered_set<Voice> looping;
+  // A handful at most (held beams); a kept list does not allocate for each new loop.
+  std::vector<Voice> looping;
   Voice nextVoice = 1;
 };
 
