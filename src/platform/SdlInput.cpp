@@ -123,13 +123,20 @@ void SdlInput::Handle(const SDL_Event& e) {
 
 std::vector<engine::Touch> SdlInput::Touches() const {
   std::vector<engine::Touch> touches;
-  touches.reserve(contacts.size());
-  for (const Contact& c : contacts) {
-    touches.push_back(engine::Touch{c.fingerId, c.position, c.position - c.framePosition, c.phase});
-  }
+  FillTouches(touches);
   return touches;
 }
 
-void SdlInput::Publish() const { engine::Input::SetFrame(Touches(), mouse); }
+void SdlInput::FillTouches(std::vector<engine::Touch>& touches) const {
+  touches.clear();
+  for (const Contact& c : contacts) {
+    touches.push_back(engine::Touch{c.fingerId, c.position, c.position - c.framePosition, c.phase});
+  }
+}
+
+void SdlInput::Publish() {
+  FillTouches(published);
+  engine::Input::CopyFrame(published, mouse);
+}
 
 }  // namespace platform

@@ -28,10 +28,12 @@ class SdlInput {
   // This frame's touches in the order they began, and the pointer.
   std::vector<engine::Touch> Touches() const;
   glm::vec2 MousePosition() const { return mouse; }
-  // Hands the frame to engine::Input.
-  void Publish() const;
+  // Hands the frame to engine::Input (reusing its storage every frame).
+  void Publish();
 
  private:
+  void FillTouches(std::vector<engine::Touch>& touches) const;
+
   static constexpr std::int64_t kMouseSource = -2;  // no SDL finger id is negative
   struct Contact {
     std::int64_t source;  // SDL finger id, or kMouseSource
@@ -56,6 +58,7 @@ class SdlInput {
   void Release(std::int64_t source, glm::vec2 position);
 
   std::vector<Contact> contacts;
+  std::vector<engine::Touch> published;  // the last frame handed to engine::Input
   std::vector<PendingPress> pending;  // pressed again in the frame its previous contact ended
   glm::vec2 mouse{0.0f};
   glm::vec2 pixelsPerPoint{1.0f};

@@ -9,6 +9,11 @@ void Input::SetFrame(std::vector<Touch> touches, glm::vec2 mousePosition) {
   state.pointer = state.touches.empty() ? mousePosition : state.touches.front().position;
 }
 
+void Input::CopyFrame(std::span<const Touch> touches, glm::vec2 mousePosition) {
+  state.touches.assign(touches.begin(), touches.end());
+  state.pointer = state.touches.empty() ? mousePosition : state.touches.front().position;
+}
+
 void Input::Reset() { state = State{}; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // frame's updates; the mouse acts as finger 0, and the pointer is the first touch or the mouse.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -27,6 +28,8 @@ class Input {
 
   // Written by the platform or a test before each frame.
   static void SetFrame(std::vector<Touch> touches, glm::vec2 mousePosition);
+  // The same, copied into the kept storage: the platform calls it every frame without allocating.
+  static void CopyFrame(std::span<const Touch> touches, glm::vec2 mousePosition);
   static void Reset();
 
  private:
