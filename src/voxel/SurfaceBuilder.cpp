@@ -16,7 +16,7 @@ constexpr int kReadsBefore = PaddedChunk::kBefore;
 constexpr int kReadsAfter = PaddedChunk::kSize - PaddedChunk::kBefore - 1;
 
 // Sample copies kept for reuse: enough for the rounds of steady play, not for a whole regeneration
-// (each is ~170 KB).
+// (each is ~43 KB).
 constexpr std::size_t kSpareInputs = 64;
 
 void RunJob(SurfaceJob& job, const VoxelGrid& grid) {

@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooling = true;
+constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;
 #endif
