@@ -5,18 +5,14 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
-#include <thread>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
-#include "engine/resources/Layers.h"
 #include "game/BattleManager.h"
-#include "game/CameraCtl.h"
+#include "game/BattleProbe.h"
 #include "game/GameManager.h"
 #include "game/HeavenlyBodyEntity.h"
 #include "platform/SdlPlatform.h"
@@ -38,17 +34,8 @@ constexpr int kPressShotLatest = 60;     // ...or while a press weapon is still 
 constexpr int kSettleFrames = 120;       // strike effects last a second and a half
 constexpr int kMissionFrames = 60 * 60;  // the longest an attack may last
 constexpr float kDragReach = 0.1f;       // of the disc's radius: a press finger sways this far
-constexpr float kRayLength = 1000.0f;
 
 BattleManager* Battle() { return GameManager::Instance ? GameManager::Instance->BattleManager() : nullptr; }
-
-bool CastFromScreen(glm::vec2 screen, engine::RaycastHit& hit) {
-  const CameraCtl* cameraCtl = GameManager::Instance ? GameManager::Instance->CameraCtl() : nullptr;
-  const engine::Camera* camera = cameraCtl ? cameraCtl->Camera() : nullptr;
-  if (!camera) return false;
-  return engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec3(screen, 0.0f)), kRayLength,
-                                  engine::Layers::Mask(engine::Layers::kHeavenlyBody), hit);
-}
 
 long SolidSamples(const voxel::ChunkSamples& chunk) {
   if (chunk.IsUniform()) return voxel::IsSolid(chunk.UniformValue()) ? voxel::ChunkSamples::kCount : 0;
@@ -139,7 +126,7 @@ bool WeaponTour::Visit(const WeaponData& weapon) {
   }
   if (!item.IsPress()) WaitForCooldown(item.DataTemp()->AttackInsert);
   engine::RaycastHit hit;
-  if (!CastFromScreen(ScreenCentre(), hit)) {
+  if (!BattleProbe::CastFromScreen(ScreenCentre(), hit)) {
     engine::Log::Error(label + " could not be fired: no planet under the touch");
     return false;
   }
@@ -162,7 +149,7 @@ bool WeaponTour::Visit(const WeaponData& weapon) {
   }
   if (!attack.finished) engine::Log::Warning(label + " was still out after " + Seconds(attack.framesOut));
   const bool afterShot = Capture(options.dir / afterName);
-  const long removed = PlanetVolume() ? RemovedSamples(PlanetVolume()->Volume().Samples()) : 0;
+  const long removed = BattleProbe::PlanetVolume() ? RemovedSamples(BattleProbe::PlanetVolume()->Volume().Samples()) : 0;
   const std::string result = label + (removed > 0 ? ": a hole of " + std::to_string(removed) + " voxels" : " made no hole") +
                              " in " + Seconds(attack.framesOut) + "; " + (attack.flightShot ? flightName : "no flight picture") +
                              ", " + (afterShot ? afterName : "no after picture");
@@ -201,7 +188,7 @@ WeaponTour::Attack WeaponTour::Fire(bool press, const std::filesystem::path& fli
       flightShotAsked = true;
     }
     quietFrames = flying.empty() ? quietFrames + 1 : 0;
-    voxel::VoxelVolume* volume = PlanetVolume();
+    voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
     if (frame > liftFrame && flightShotAsked && quietFrames >= kSettleFrames && volume && !volume->Volume().IsBusy()) {
       attack.finished = true;
       return attack;
@@ -241,18 +228,18 @@ void WeaponTour::PutFinger(int frame, int liftFrame, bool press) {
 }
 
 bool WeaponTour::WaitForPlanet() {
-  if (!StepUntil([this] { return PlanetLoaded(); }, kLoadFrames)) {
+  if (!StepUntil([this] { return BattleProbe::PlanetLoaded(ScreenCentre()); }, kLoadFrames)) {
     engine::Log::Error("Weapon tour: the planet did not load within a minute");
     return false;
   }
-  discRadius = MeasureDiscRadius();
+  discRadius = BattleProbe::DiscRadius(ScreenCentre(), 0.5f * static_cast<float>(engine::Screen::Width()));
   return true;
 }
 
 // Regenerates the intact planet when an earlier weapon left a hole.
 bool WeaponTour::ResetPlanet() {
   HeavenlyBodyEntity* planet = Battle() ? Battle()->HeavenlyBodyEntity() : nullptr;
-  voxel::VoxelVolume* volume = PlanetVolume();
+  voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
   if (!planet || !volume) return false;
   if (volume->Volume().Samples().ModifiedChunkCount() == 0) return true;
   // Shared, so a reset that never completes leaves the callback nothing dangling to write to.
@@ -266,34 +253,8 @@ void WeaponTour::WaitForCooldown(float seconds) {
   StepUntil([&] { return engine::Time::RealtimeSinceStartup() - lastTapRealtime >= seconds; }, kLoadFrames);
 }
 
-// Loaded: the planet is under the screen's centre, its loading cover is gone and no rebuild is pending.
-bool WeaponTour::PlanetLoaded() const {
-  voxel::VoxelVolume* volume = PlanetVolume();
-  if (!volume) return false;
-  const engine::Transform* cover = GameManager::Instance->LoadingView();
-  if (cover && cover->gameObject->ActiveInHierarchy()) return false;
-  engine::RaycastHit hit;
-  return !volume->Volume().IsBusy() && CastFromScreen(ScreenCentre(), hit);
-}
-
-voxel::VoxelVolume* WeaponTour::PlanetVolume() const {
-  const BattleManager* battle = Battle();
-  const HeavenlyBodyEntity* planet = battle ? battle->HeavenlyBodyEntity() : nullptr;
-  return planet ? planet->voxelGenerator.Get() : nullptr;
-}
-
 glm::vec2 WeaponTour::ScreenCentre() const {
   return glm::vec2(static_cast<float>(engine::Screen::Width()), static_cast<float>(engine::Screen::Height())) * 0.5f;
-}
-
-// Pixels from the screen's centre to the planet's rim, probed along the screen's x axis.
-float WeaponTour::MeasureDiscRadius() const {
-  constexpr float kProbe = 4.0f;
-  engine::RaycastHit hit;
-  float radius = 0.0f;
-  const float limit = 0.5f * static_cast<float>(engine::Screen::Width());
-  while (radius < limit && CastFromScreen(ScreenCentre() + glm::vec2(radius + kProbe, 0.0f), hit)) radius += kProbe;
-  return radius;
 }
 
 // One frame of a sixtieth of a second, held to that length in real time as the offscreen game's
@@ -301,12 +262,7 @@ float WeaponTour::MeasureDiscRadius() const {
 void WeaponTour::Frame() {
   app.Step(kFrame);
   finger.reset();
-  const auto now = std::chrono::steady_clock::now();
-  const auto length =
-      std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(kFrame));
-  if (nextFrame == std::chrono::steady_clock::time_point{} || nextFrame + length < now) nextFrame = now;
-  nextFrame += length;
-  std::this_thread::sleep_until(nextFrame);
+  pacer.Wait();
 }
 
 template <class Done>

@@ -4,7 +4,6 @@
 // every count shows one weapon's work.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/FramePacer.h"
 #include "engine/input/Input.h"
 #include "game/WeaponData.h"
 
@@ -66,10 +66,7 @@ class WeaponTour {
   bool WaitForPlanet();
   bool ResetPlanet();
   void WaitForCooldown(float seconds);
-  bool PlanetLoaded() const;
-  voxel::VoxelVolume* PlanetVolume() const;
   glm::vec2 ScreenCentre() const;
-  float MeasureDiscRadius() const;
   void Frame();
   template <class Done>
   bool StepUntil(Done done, int maxFrames);
@@ -84,7 +81,7 @@ class WeaponTour {
   float flightDistance = 0.0f;  // from the spawn point to the tap point
   float discRadius = 0.0f;      // pixels
   double lastTapRealtime = -1e9;
-  std::chrono::steady_clock::time_point nextFrame;
+  engine::FramePacer pacer{1.0f / 60.0f};  // simulated and real time per frame alike
 };
 
 }  // namespace crater

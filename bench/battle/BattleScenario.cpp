@@ -3,11 +3,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -18,24 +18,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/Layers.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/resources/Template.h"
 #include "game/BattleManager.h"
+#include "game/BattleProbe.h"
 #include "game/GameComponents.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
-#include "game/HeavenlyBodyEntity.h"
 #include "platform/DesktopActivity.h"
 #include "sdk/TavoSdkBridge.h"
 #include "tables/data/DataModuleManger.h"
 #include "ui/PopupBoxManager.h"
 #include "ui/UIManager.h"
 #include "util/PoolManager.h"
+#include "voxel/VoxelVolume.h"
 
 namespace bench {
 namespace {
@@ -46,24 +44,10 @@ constexpr int kBeam = 14;
 constexpr const char* kPlanetTemplate = "Prefab/HeavenlyBody/HeavenlyBody";
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-constexpr float kRayLength = 1000.0f;
 
 const glm::vec2 kScreenCentre{kScreenWidth * 0.5f, kScreenHeight * 0.5f};
 
 BattleManager* Battle() { return GameManager::Instance ? GameManager::Instance->BattleManager() : nullptr; }
-
-engine::Camera* GameCamera() {
-  CameraCtl* cameraCtl = GameManager::Instance ? GameManager::Instance->CameraCtl() : nullptr;
-  return cameraCtl ? cameraCtl->Camera() : nullptr;
-}
-
-// The planet's surface under a screen point, as the battle controller would find it.
-bool CastFromScreen(glm::vec2 screen, engine::RaycastHit& hit) {
-  const engine::Camera* camera = GameCamera();
-  if (!camera) return false;
-  return engine::Physics::Raycast(camera->ScreenPointToRay(glm::vec3(screen, 0.0f)), kRayLength,
-                                  engine::Layers::Mask(engine::Layers::kHeavenlyBody), hit);
-}
 
 // Strike lines (one per hit) would flood stderr; warnings and errors still show.
 void QuietSink(engine::LogLevel level, std::string_view text) {
@@ -133,12 +117,12 @@ std::string BattleScenario::Start() {
   constexpr int kLoadFrames = 60 * 60;
   if (!StepUntil(&BattleScenario::PlanetLoaded, kLoadFrames)) return "the planet did not load within a minute";
   BattleManager* battle = Battle();
-  discRadius = MeasureDiscRadius();
+  discRadius = BattleProbe::DiscRadius(kScreenCentre, kScreenHeight * 0.5f);
   if (discRadius <= 0.0f) return "the planet is not under the screen's centre";
   battle->SelectWeapon(kBeam);
   PutFinger(engine::TouchPhase::Began);
   app->Step(kFrame);
-  Pace();
+  pacer.Wait();
   if (!battle->IsPreAttack()) return "the beam was not held (the touch did not reach the planet)";
   return {};
 }
@@ -154,23 +138,17 @@ double BattleScenario::Frame() {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (PoolManager::Instance().InUseCount("JiGuang") == 0) ++beamFramesLost;
   peakBullets = std::max(peakBullets, PoolManager::Instance().InUseCount("ZhanDouJi_Bullet"));
-  Pace();
+  pacer.Wait();
   return ms;
 }
 
-voxel::VoxelVolume* BattleScenario::PlanetVolume() const {
-  const BattleManager* battle = Battle();
-  const HeavenlyBodyEntity* planet = battle ? battle->HeavenlyBodyEntity() : nullptr;
-  return planet ? planet->voxelGenerator.Get() : nullptr;
-}
-
 int BattleScenario::VolumeWorkers() const {
-  voxel::VoxelVolume* volume = PlanetVolume();
+  voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
   return volume ? volume->Volume().WorkerCount() : -1;
 }
 
 std::uint64_t BattleScenario::VolumeJobs() const {
-  voxel::VoxelVolume* volume = PlanetVolume();
+  voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
   return volume ? volume->Volume().Stats().jobsDispatched : 0;
 }
 
@@ -178,31 +156,12 @@ bool BattleScenario::StepUntil(bool (BattleScenario::*done)() const, int maxFram
   for (int i = 0; i < maxFrames; ++i) {
     if ((this->*done)()) return true;
     app->Step(kFrame);
-    Pace();
+    pacer.Wait();
   }
   return (this->*done)();
 }
 
-// Loaded: the planet is under the screen's centre, its loading cover is gone and no rebuild is pending.
-bool BattleScenario::PlanetLoaded() const {
-  const BattleManager* battle = Battle();
-  const HeavenlyBodyEntity* planet = battle ? battle->HeavenlyBodyEntity() : nullptr;
-  if (!planet || !planet->voxelGenerator) return false;
-  const engine::Transform* cover = GameManager::Instance->LoadingView();
-  if (cover && cover->gameObject->ActiveInHierarchy()) return false;
-  engine::RaycastHit hit;
-  return !planet->voxelGenerator->Volume().IsBusy() && CastFromScreen(kScreenCentre, hit);
-}
-
-// Pixels from the screen's centre to the planet's rim, probed along the screen's x axis.
-float BattleScenario::MeasureDiscRadius() const {
-  engine::RaycastHit hit;
-  float radius = 0.0f;
-  while (radius < kScreenHeight * 0.5f && CastFromScreen(kScreenCentre + glm::vec2(radius + 4.0f, 0.0f), hit)) {
-    radius += 4.0f;
-  }
-  return radius;
-}
+bool BattleScenario::PlanetLoaded() const { return BattleProbe::PlanetLoaded(kScreenCentre); }
 
 // The finger sweeps a slow Lissajous figure over the middle of the planet's disc.
 glm::vec2 BattleScenario::BeamFinger() const {
@@ -246,7 +205,7 @@ WeaponEntity* BattleScenario::Launch(int weaponId) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   const glm::vec2 offset(unit(random), unit(random));
   engine::RaycastHit hit;
-  if (!CastFromScreen(kScreenCentre + 0.5f * discRadius * offset, hit)) return nullptr;
+  if (!BattleProbe::CastFromScreen(kScreenCentre + 0.5f * discRadius * offset, hit)) return nullptr;
   const std::string& prefab = record->WeaponDataTemp()->DataTemp()->PrefabName;
   WeaponEntity* weapon = PoolManager::Instance().Spawn<WeaponEntity>(prefab, GameConfig::WeaponPrefabPath,
                                                                      battle->GenerateWeaponRoot()->Position());
@@ -254,16 +213,6 @@ WeaponEntity* BattleScenario::Launch(int weaponId) {
   weapon->InitCmp(record, battle->HeavenlyBodyEntity(), battle->StrikePoint(hit.point, hit.normal), hit.normal);
   ++launches;
   return weapon;
-}
-
-// Holds the frame to its sixtieth of a second; a frame that overran starts the next one at once.
-void BattleScenario::Pace() {
-  const auto now = std::chrono::steady_clock::now();
-  const auto length = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(kFrame));
-  if (nextFrame == std::chrono::steady_clock::time_point{} || nextFrame + length < now) nextFrame = now;
-  nextFrame += length;
-  std::this_thread::sleep_until(nextFrame);
 }
 
 }  // namespace bench

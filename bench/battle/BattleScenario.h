@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +14,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/FramePacer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/input/Input.h"
@@ -60,7 +60,6 @@ class BattleScenario {
   static constexpr int kFighters = 4;
   static constexpr int kMissiles = 2;
 
-  voxel::VoxelVolume* PlanetVolume() const;
   void PrepareRoots(int workerCount);
   bool StepUntil(bool (BattleScenario::*done)() const, int maxFrames);
   bool PlanetLoaded() const;
@@ -68,10 +67,8 @@ class BattleScenario {
   template <std::size_t N>
   void RelaunchSlots(std::array<engine::Ref<WeaponEntity>, N>& slots, int weaponId);
   WeaponEntity* Launch(int weaponId);
-  float MeasureDiscRadius() const;
   glm::vec2 BeamFinger() const;
   void PutFinger(engine::TouchPhase phase);
-  void Pace();
 
   std::filesystem::path scratch;
   engine::Log::Sink previousSink;
@@ -87,7 +84,7 @@ class BattleScenario {
   int launches = 0;
   int beamFramesLost = 0;
   int peakBullets = 0;
-  std::chrono::steady_clock::time_point nextFrame;
+  engine::FramePacer pacer{kFrame};
 };
 
 }  // namespace bench
