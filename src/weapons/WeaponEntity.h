@@ -1,8 +1,10 @@
 // Base of every weapon object: takes its target from the battle controller, flies the straight
 // line of its kind, finds the planet's surface with short rays from its trigger points, hands
-// each strike to the planet and returns itself to the pool when done. Late calls after a release
-// (a strike, a drag, a pending sequence step or tween completion) are harmless: each spawn has its
-// own generation and a released weapon holds no progress record.
+// each strike to the planet and returns itself to the pool when done. A trigger's search covers
+// the whole way it moved in the frame, not only a ray's length ahead of where it ended, so a
+// fast weapon at a low frame rate strikes where its flight met the surface, not inside the rock.
+// Late calls after a release (a strike, a drag, a pending sequence step or tween completion) are
+// harmless: each spawn has its own generation and a released weapon holds no progress record.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,8 @@ class WeaponEntity : public engine::Component {
   void Update() override;
   virtual void OnMove() = 0;
   virtual void OnRotation() = 0;
+  // Runs right after the frame's move: each trigger in order sweeps from where it began the frame
+  // to where it is now and strikes at its first hit.
   virtual void MoveUpdate();
   virtual void OnAttack(const glm::vec3& hitPoint) = 0;
 
@@ -69,6 +73,10 @@ class WeaponEntity : public engine::Component {
   // The battle controller's weapon spawn point, or null when there is none.
   static engine::Transform* GenerateWeaponRoot();
   float MoveSpeed() const;
+  // Inside OnAttack: moves the weapon back along the frame's flight to where the striking trigger
+  // stood when its ray found the surface, as if the frame's step had ended there. Nothing moves
+  // when the step was no longer than a ray.
+  void BackToStrike();
 
   engine::Ref<HeavenlyBodyEntity> _heavenlyBodyEntity;
   glm::vec3 _point{0.0f};
@@ -79,8 +87,13 @@ class WeaponEntity : public engine::Component {
 
  private:
   void Move();
+  void RememberTriggerStarts();
+  // The first hit of a trigger's rays cast from points along its way this frame, in _hit.
+  bool SweepTrigger(const engine::Transform& trigger, const glm::vec3& start, std::uint32_t mask);
 
   std::shared_ptr<::WeaponData> weaponData;
+  std::vector<glm::vec3> triggerStarts;  // each trigger's world position before this frame's move
+  glm::vec3 strikeOffset{0.0f};          // from the striking trigger's end back to its ray's origin
   std::uint64_t spawnGeneration = 0;
   bool spawned = false;  // initialised and not yet released
 };

@@ -12,6 +12,8 @@ void WeaponEntity_ChuanTouJiGuang::InitCmp(std::shared_ptr<::WeaponData> weaponD
 }
 
 void WeaponEntity_ChuanTouJiGuang::OnAttack(const glm::vec3& hitPoint) {
+  // The slow bore starts where the bolt met the surface, however far the frame's step carried it.
+  if (!isAttack) BackToStrike();
   isAttack = true;
   ProjectileWeapon::OnAttack(hitPoint);
 }

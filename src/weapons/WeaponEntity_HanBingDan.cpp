@@ -27,6 +27,8 @@ void WeaponEntity_HanBingDan::OnAttack(const glm::vec3& hitPoint) {
   if (!WeaponData()) return;  // the planet's defence released it
   SetTriggersActive(false);
   isMove = false;
+  // It rests where its flight met the surface, however far the frame's step carried it.
+  BackToStrike();
   ++pendingSecondAttacks;
   YieldTask::CoroutineManager::CreateCoroutine(YieldSecondAttack(SpawnGeneration()).WithOwner(this), true);
 }

@@ -129,6 +129,69 @@ TEST_F(ProjectileTest, TwoTriggersOnTheSurfaceInOneFrameStrikeOnceOrTwiceByKind)
   EXPECT_GT(planet->strikes[1].point.x, 0.0f);
 }
 
+TEST_F(ProjectileTest, AtTheLongestFrameStepEachTriggerStrikesWhereItsOwnFlightMetTheSurface) {
+  WriteTwinTrigger("TNT", "WeaponEntity_TNT");
+  WriteTwinTrigger("ChuanTouDaoDan", "WeaponEntity_ChuanTouDaoDan");
+  constexpr float dt = 0.1f;  // the engine's cap: 1.2 and 1.8 units a frame, twice a ray's length and more
+  Launch("TNT", 2, {0, 0, -15}, kSurfacePoint, {0, 0, -1}, planet);
+  ASSERT_TRUE(RunUntil([&] { return !planet->strikes.empty(); }, 3.0f, dt));
+  ASSERT_EQ(planet->strikes.size(), 1u);
+  EXPECT_LT(planet->strikes[0].point.x, 0.0f);  // the first trigger's; the second's search ended parked
+  EXPECT_NEAR(glm::length(planet->strikes[0].point), kPlanetRadius, 1e-3f);
+
+  planet->strikes.clear();
+  Launch("ChuanTouDaoDan", 8, {0, 0, -15}, kSurfacePoint, {0, 0, -1}, planet);
+  ASSERT_TRUE(RunUntil([&] { return !planet->strikes.empty(); }, 3.0f, dt));
+  ASSERT_EQ(planet->strikes.size(), 2u);
+  EXPECT_EQ(planet->strikes[0].frame, planet->strikes[1].frame);
+  EXPECT_LT(planet->strikes[0].point.x, 0.0f);
+  EXPECT_GT(planet->strikes[1].point.x, 0.0f);
+  for (const Strike& s : planet->strikes) EXPECT_NEAR(glm::length(s.point), kPlanetRadius, 1e-3f);
+  // Inside the rock it strikes once per trigger in every frame, never twice at one place.
+  Step(dt);
+  ASSERT_EQ(planet->strikes.size(), 4u);
+  EXPECT_GT(glm::distance(planet->strikes[2].point, planet->strikes[0].point), 0.5f);
+  EXPECT_LT(glm::length(planet->strikes[2].point), kPlanetRadius - 0.5f);
+}
+
+struct RestCase {
+  const char* kind;
+  int weaponId;
+};
+
+std::ostream& operator<<(std::ostream& out, const RestCase& c) { return out << c.kind; }
+
+class StrikeRestKinds : public ProjectileTest, public testing::WithParamInterface<RestCase> {};
+
+// The frost bomb stops at its strike and the laser bolt slows from it: at the longest step both
+// are put back to where their trigger's ray found the surface, as at a short step, not left where
+// the step carried them inside the rock.
+TEST_P(StrikeRestKinds, ComeBackToWhereTheirRayFoundTheSurface) {
+  const RestCase& c = GetParam();
+  WriteWeapon(c.kind, std::string("WeaponEntity_") + c.kind, {{"attackTriggerArray", {Ref("Trigger")}}},
+              {TriggerChild("Trigger")});
+  constexpr float dt = 0.1f;
+  const float frameStep = Row(c.weaponId).MoveSpeed * dt;
+  // Launched from four distances a quarter of a frame's step apart, so the surface falls at
+  // every phase of a frame.
+  for (int phase = 0; phase < 4; ++phase) {
+    SCOPED_TRACE(testing::Message() << "phase " << phase);
+    const glm::vec3 from(0.0f, 0.0f, -15.0f - frameStep * static_cast<float>(phase) / 4.0f);
+    planet->strikes.clear();
+    WeaponEntity* weapon = Launch(c.kind, c.weaponId, from, kSurfacePoint, {0, 0, -1}, planet);
+    ASSERT_TRUE(RunUntil([&] { return !planet->strikes.empty(); }, 3.0f, dt));
+    const float trigger = glm::length(weapon->transform->Find("Trigger")->Position());
+    EXPECT_GE(trigger, kPlanetRadius - 1e-3f);
+    EXPECT_LE(trigger, kPlanetRadius + weapon->attackTriggerRange + 1e-3f);
+    EXPECT_NEAR(weapon->MoveDistance(), glm::distance(weapon->transform->Position(), from), 1e-3f);
+    weapon->OnRelease();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Weapons, StrikeRestKinds,
+                         testing::Values(RestCase{"HanBingDan", 7}, RestCase{"ChuanTouJiGuang", 11}),
+                         [](const testing::TestParamInfo<RestCase>& param) { return std::string(param.param.kind); });
+
 TEST_F(ProjectileTest, AFlightThatMissesEndsAtTheDefaultTravelLimit) {
   WriteWeapon("TNT", "WeaponEntity_TNT", {{"attackTriggerArray", {Ref("Trigger")}}}, {TriggerChild("Trigger")});
   WeaponEntity* weapon = Launch("TNT", 2, {0, 20, 0}, {0, 20, 10}, {0, 0, -1}, planet);
