@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -150,10 +151,12 @@ void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {
 }
 
 void HeavenlyBodyEntity::ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up) {
-  engine::Transform* effect = PoolManager::Instance().Spawn<engine::Transform>(name, GameConfig::EffectPath, at);
-  if (!effect) return;
-  effect->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-  effect->SetUp(up);
+  // Its +Y along the strike's normal from the moment it is switched on, so its burst sprays out
+  // of this strike, not along the last one.
+  const glm::vec3 axis(0.0f, 1.0f, 0.0f);
+  const glm::quat turn = glm::length(up) < 1e-12f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
+                                                  : glm::rotation(axis, glm::normalize(up));
+  PoolManager::Instance().Spawn<engine::Transform>(name, GameConfig::EffectPath, at, turn);
 }
 
 void HeavenlyBodyEntity::StartStayTimer() {

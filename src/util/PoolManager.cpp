@@ -49,6 +49,11 @@ engine::GameObject* PoolManager::ChildRoot(engine::Ref<engine::GameObject>& root
 engine::Transform* PoolManager::PoolItemRoot() { return ChildRoot(poolItemRoot, "PoolItemRoot")->transform; }
 engine::Transform* PoolManager::QueueItemRoot() { return ChildRoot(queueItemRoot, "QueueItemRoot")->transform; }
 
+engine::Transform* PoolManager::MakingRoot() {
+  if (!makingRoot) ChildRoot(makingRoot, "PoolMakingRoot")->SetActive(false);
+  return makingRoot->transform;
+}
+
 // Looked up by view: a key string is made only for a name seen the first time.
 PoolManager::ItemList& PoolManager::ListFor(ListMap& lists, std::string_view name) {
   auto it = lists.find(name);
@@ -57,18 +62,19 @@ PoolManager::ItemList& PoolManager::ListFor(ListMap& lists, std::string_view nam
 }
 
 engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_view path,
-                                             const glm::vec3& position, engine::Transform* parent,
-                                             RootCheck hasComponent) {
+                                             const glm::vec3& position, const glm::quat* rotation,
+                                             engine::Transform* parent, RootCheck hasComponent) {
   ItemList& freeList = ListFor(listPool, name);
   ItemList& inUse = ListFor(listQueue, name);
   // Entries whose objects were destroyed behind the pool's back are dropped here.
   std::erase_if(freeList, [](const engine::Ref<PoolItem>& item) { return !item; });
 
   PoolItem* item = nullptr;
-  if (freeList.empty()) {
-    engine::GameObject* created = Create(name, path, parent, hasComponent);
-    if (!created) return nullptr;
-    item = created->AddComponent<PoolItem>();
+  const bool created = freeList.empty();
+  if (created) {
+    engine::GameObject* made = Create(name, path, hasComponent);
+    if (!made) return nullptr;
+    item = made->AddComponent<PoolItem>();
     // Room for every object of the name on either list, so handing them out and back never
     // grows a list once the pool has stopped growing.
     const std::size_t objects = freeList.size() + inUse.size() + 1;
@@ -84,27 +90,31 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
   item->path.assign(path);
   item->enterTime = engine::Time::ScaledTime();
 
+  // Still inactive here (new, or parked by Despawn): placed and turned first, switched on last.
+  // A new object keeps its template placement local to a given parent, as if made under it.
   engine::Transform* t = item->transform;
-  t->SetParent(parent ? parent : QueueItemRoot(), true);
+  t->SetParent(parent ? parent : QueueItemRoot(), !(created && parent));
   t->SetPosition(position);
+  if (rotation) t->SetRotation(*rotation);
   item->gameObject->SetActive(true);
   return item->gameObject;
 }
 
-engine::GameObject* PoolManager::Create(std::string_view name, std::string_view path, engine::Transform* parent,
-                                        RootCheck hasComponent) {
+engine::GameObject* PoolManager::Create(std::string_view name, std::string_view path, RootCheck hasComponent) {
   const std::string fullPath = std::string(path) + std::string(name);
   auto source = engine::Resources::Load<engine::Template>(fullPath);
-  engine::GameObject* created = source ? engine::Instantiate(source, parent) : nullptr;
+  engine::GameObject* created = source ? engine::Instantiate(source, MakingRoot()) : nullptr;
   if (created && !hasComponent(*created)) {
     engine::Destroy(created);
     created = nullptr;
   }
   if (!created) {
     engine::Log::Error("对象池加载不到资源" + std::string(name));
-  } else {
-    ++createdCount;
+    return nullptr;
   }
+  ++createdCount;
+  // Inactive in itself too, so moving it out of the making root does not yet wake it.
+  created->SetActive(false);
   return created;
 }
 

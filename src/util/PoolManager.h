@@ -1,6 +1,8 @@
 // The one object pool: every short-lived object (weapons, bullets, effects, tips) is made from its
 // template on first demand, handed out again instead of made anew (first returned, first reused),
 // parked out of sight when returned, and destroyed after staying parked for the release time.
+// Whether first made or reused, an object is placed (and turned, when a rotation is given) before
+// it becomes active, so what its components do on enabling (a burst) starts where it was asked.
 #pragma once
 
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "util/CoroutineManager.h"
@@ -23,13 +26,17 @@ class PoolManager {
   // The T on the root of an active object made from `path` + `name`, at world `position` under
   // `parent` (the queue root when null). Null, with the error "对象池加载不到资源" + name, when the
   // template cannot be loaded or its root has no T.
+  // A reused object keeps the orientation it had; a new one has its template's.
   template <class T>
   T* Spawn(std::string_view name, std::string_view path, const glm::vec3& position,
            engine::Transform* parent = nullptr) {
-    engine::GameObject* object = SpawnObject(name, path, position, parent, [](engine::GameObject& go) {
-      return go.GetComponent<T>() != nullptr;
-    });
-    return object ? object->GetComponent<T>() : nullptr;
+    return Found<T>(SpawnObject(name, path, position, nullptr, parent, &HasComponent<T>));
+  }
+  // The same, turned to the world `rotation` before it becomes active.
+  template <class T>
+  T* Spawn(std::string_view name, std::string_view path, const glm::vec3& position, const glm::quat& rotation,
+           engine::Transform* parent = nullptr) {
+    return Found<T>(SpawnObject(name, path, position, &rotation, parent, &HasComponent<T>));
   }
 
   // Parks an object the pool made; anything else is left alone.
@@ -52,13 +59,22 @@ class PoolManager {
   using ListMap = std::map<std::string, ItemList, std::less<>>;
 
   PoolManager() = default;
+  template <class T>
+  static bool HasComponent(engine::GameObject& object) {
+    return object.GetComponent<T>() != nullptr;
+  }
+  template <class T>
+  static T* Found(engine::GameObject* object) {
+    return object ? object->GetComponent<T>() : nullptr;
+  }
   static ItemList& ListFor(ListMap& lists, std::string_view name);
   engine::GameObject* SpawnObject(std::string_view name, std::string_view path, const glm::vec3& position,
-                                  engine::Transform* parent, RootCheck hasComponent);
-  engine::GameObject* Create(std::string_view name, std::string_view path, engine::Transform* parent,
-                             RootCheck hasComponent);
+                                  const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent);
+  // A new object from the template, inactive, under the inactive making root.
+  engine::GameObject* Create(std::string_view name, std::string_view path, RootCheck hasComponent);
   engine::Transform* PoolItemRoot();
   engine::Transform* QueueItemRoot();
+  engine::Transform* MakingRoot();
   engine::GameObject* ChildRoot(engine::Ref<engine::GameObject>& root, const char* rootName);
   void ReleaseIdle();
   void ReleaseObj(PoolItem* item);
@@ -67,6 +83,7 @@ class PoolManager {
   engine::Ref<engine::GameObject> poolManagerRoot;
   engine::Ref<engine::GameObject> poolItemRoot;
   engine::Ref<engine::GameObject> queueItemRoot;
+  engine::Ref<engine::GameObject> makingRoot;  // inactive: nothing made under it wakes before it is placed
   ListMap listPool;
   ListMap listQueue;
   YieldTask::CoroutineManager::Task releaseTask;

@@ -1,8 +1,12 @@
+#include <cmath>
 #include <fstream>
+
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/resources/Resources.h"
 #include "engine/TempDir.h"
 #include "game/GameComponents.h"
@@ -11,14 +15,28 @@
 
 namespace {
 
+// Notes where its object stood when it woke: a component that sets itself up from its placement.
+class AwakePlacement : public engine::Component {
+ public:
+  static inline std::vector<glm::vec3> positions;
+  void Awake() override { positions.push_back(transform->Position()); }
+};
+
 class Pool : public engine::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     RegisterGameComponents(engine::ComponentRegistry::Instance());
+    engine::ComponentRegistry::Instance().Register<AwakePlacement>("AwakePlacement");
+    AwakePlacement::positions.clear();
     Write("Prefab/Effect/Boom.prefab",
           R"({"name": "Boom", "components": [{"type": "AutoDeSpawn", "fields": {"time": 2}}]})");
     Write("Prefab/Effect/Spark.prefab", R"({"name": "Spark"})");
+    // A strike effect as shipped: a narrow burst on the root and one on a child set off it.
+    Write("Prefab/Effect/Burst.prefab", R"({"name": "Burst",
+      "components": [{"type": "AwakePlacement"}, {"type": "ParticleBurst", "fields": {"count": 40, "coneAngle": 10}}],
+      "children": [{"name": "Flash", "transform": {"position": [0, 0.5, 0]},
+                    "components": [{"type": "ParticleBurst", "fields": {"count": 40, "coneAngle": 10}}]}]})");
     previousRoots = engine::Resources::Roots();
     engine::Resources::SetRoots({dir.path});
   }
@@ -112,6 +130,69 @@ TEST_F(Pool, AutoDeSpawnReturnsAfterItsTimeOnEveryActivation) {
   EXPECT_TRUE(boom->ActiveSelf());
   StepFrames(6, 0.1f);
   EXPECT_FALSE(boom->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Where a burst started: every particle left `at` (its start is its position less its flight so
+// far; no gravity here), every one within the burst's cone of the world direction `up`.
+void ExpectBurstFrom(const engine::ParticleBurst& burst, glm::vec3 at, glm::vec3 up) {
+  ASSERT_FALSE(burst.Particles().empty());
+  const float cosCone = std::cos(glm::radians(burst.coneAngle)) - 1e-4f;
+  int elsewhere = 0;
+  int astray = 0;
+  for (const engine::Particle& p : burst.Particles()) {
+    elsewhere += glm::distance(p.position - p.velocity * p.age, at) > 1e-3f ? 1 : 0;
+    astray += glm::dot(glm::normalize(p.velocity), up) < cosCone ? 1 : 0;
+  }
+  EXPECT_EQ(elsewhere, 0) << "particles that started away from the point";
+  EXPECT_EQ(astray, 0) << "particles flying outside the cone about the normal";
+}
+
+TEST_F(Pool, AFirstMadeAndAReusedEffectBothBurstFromTheirStrikePointAlongTheirNormal) {
+  struct Strike {
+    glm::vec3 at;
+    glm::vec3 normal;
+  };
+  // Two strikes far apart with opposite normals, then a third reuse given no rotation.
+  const Strike strikes[] = {{{3, -2, 7}, glm::normalize(glm::vec3(1, 0, -1))}, {{-5, 4, 1}, glm::normalize(glm::vec3(-1, 0, 1))}};
+  engine::GameObject* first = nullptr;
+  for (const Strike& strike : strikes) {
+    SCOPED_TRACE(testing::Message() << (first ? "reused" : "first made"));
+    const glm::quat turn = glm::rotation(glm::vec3(0, 1, 0), strike.normal);
+    engine::Transform* effect = PoolManager::Instance().Spawn<engine::Transform>("Burst", "Prefab/Effect/", strike.at, turn);
+    ASSERT_NE(effect, nullptr);
+    if (first) {
+      EXPECT_EQ(effect->gameObject, first);
+    }
+    ASSERT_EQ(AwakePlacement::positions.size(), 1u);  // woken once, already in place
+    EXPECT_LT(glm::distance(AwakePlacement::positions[0], strikes[0].at), 1e-4f);
+    first = effect->gameObject;
+    ExpectBurstFrom(*effect->gameObject->GetComponent<engine::ParticleBurst>(), strike.at, strike.normal);
+    ExpectBurstFrom(*effect->Find("Flash")->gameObject->GetComponent<engine::ParticleBurst>(),
+                    strike.at + strike.normal * 0.5f, strike.normal);
+    PoolManager::Instance().Despawn(effect->gameObject);
+  }
+  // A reuse without a rotation keeps the orientation it had.
+  engine::Transform* again = Spawn("Burst", {0, 0, 0});
+  ASSERT_EQ(again->gameObject, first);
+  EXPECT_LT(glm::distance(again->Up(), strikes[1].normal), 1e-4f);
+  ExpectBurstFrom(*again->gameObject->GetComponent<engine::ParticleBurst>(), glm::vec3(0.0f), strikes[1].normal);
+}
+
+TEST_F(Pool, ANewObjectUnderAParentKeepsItsTemplatePlacementLocalToIt) {
+  Write("Prefab/Effect/Tilted.prefab", R"({"name": "Tilted", "transform": {"rotation": [0, 0, 90], "scale": [2, 2, 2]}})");
+  engine::Transform* parent = engine::GameObject::Create("Parent")->transform;
+  parent->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+  parent->SetLocalScale(glm::vec3(3.0f));
+  engine::Transform* made = PoolManager::Instance().Spawn<engine::Transform>("Tilted", "Prefab/Effect/", {1, 2, 3}, parent);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->Parent(), parent);
+  EXPECT_GT(std::abs(glm::dot(made->LocalRotation(), engine::Transform::EulerToRotation({0, 0, 90}))), 1.0f - 1e-5f);
+  EXPECT_LT(glm::distance(made->LocalScale(), glm::vec3(2.0f)), 1e-5f);
+  EXPECT_LT(glm::distance(made->Position(), glm::vec3(1, 2, 3)), 1e-4f);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Whole battles on the real planet entity and voxel volume (a small planet made from the same
 // components as the shipped one): taps that leave holes and send their events, drags that do not
 // attack, a tunnelling missile, the frost bomb's wider second strike, the fighter's fifty bullets,
-// a dragged beam, a salvo's four holes, a defence that holds, and weapons reused from the pool.
+// a dragged beam, a salvo's four holes, a defence that holds, weapons reused from the pool, and
+// strike effects that burst from their own strike, first made or reused.
 #include <set>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleBurst.h"
 #include "weapons/BattleFixture.h"
 #include "weapons/WeaponEntity_SingleBullet.h"
 
@@ -238,6 +240,50 @@ TEST_F(PlanetScenarioTest, AStrongDefenceShowsItsEffectAndLeavesThePlanetUnchang
   EXPECT_FLOAT_EQ(*Depth(kCentre), before);
   EXPECT_EQ(CountEvents(Destroyed()), 0);
   EXPECT_EQ(PoolManager::Instance().FreeCount("TNT"), 1);  // the refused weapon went back
+}
+
+TEST_F(PlanetScenarioTest, TheFirstAndTheSecondStrikeEffectBurstFromTheirOwnStrikePointAlongItsNormal) {
+  // A narrow burst, back in the pool well before the second strike.
+  dir.Write("Prefab/Effect/Boom_Probe.prefab", R"({"name": "Boom_Probe", "components": [
+      {"type": "ParticleBurst", "fields": {"count": 30, "coneAngle": 5, "lifetime": 5}},
+      {"type": "AutoDeSpawn", "fields": {"time": 0.3}}]})");
+  WriteWeapon("TNT", "WeaponEntity_TNT",
+              {{"attackTriggerArray", {Ref("Trigger")}}, {"boomEffectName", "Boom_Probe"}}, {TriggerChild("Trigger")});
+  battle->SelectWeapon(kTnt);
+  const glm::vec2 taps[] = {kCentre + glm::vec2(-60.0f, 40.0f), kCentre + glm::vec2(60.0f, -40.0f)};
+  engine::GameObject* firstEffect = nullptr;
+  for (const glm::vec2 tap : taps) {
+    SCOPED_TRACE(testing::Message() << (firstEffect ? "reused effect" : "first effect"));
+    engine::RaycastHit aimed;
+    ASSERT_TRUE(engine::Physics::Raycast(cameraCtl->Camera()->ScreenPointToRay(glm::vec3(tap, 0.0f)), 1000.0f,
+                                         engine::Layers::Mask(engine::Layers::kHeavenlyBody), aimed));
+    const int known = CountEvents(Destroyed());
+    realtime += 10.0;
+    Tap(tap);
+    ASSERT_TRUE(RunUntil([&] { return CountEvents(Destroyed()) > known; }, 3.0f));
+    ASSERT_EQ(PoolManager::Instance().InUseCount("Boom_Probe"), 1);
+    engine::Transform* inUse = PoolManager::Instance().PoolManagerRoot()->transform->Find("QueueItemRoot");
+    engine::ParticleBurst* burst = nullptr;
+    for (engine::Transform* child : inUse->Children()) {
+      if (auto* found = child->gameObject->GetComponent<engine::ParticleBurst>()) burst = found;
+    }
+    ASSERT_NE(burst, nullptr);
+    if (firstEffect) {
+      EXPECT_EQ(burst->gameObject, firstEffect);
+    }
+    firstEffect = burst->gameObject;
+    ASSERT_FALSE(burst->Particles().empty());
+    int elsewhere = 0;
+    int astray = 0;
+    for (const engine::Particle& p : burst->Particles()) {
+      // Where it started: its position less its flight so far (no gravity).
+      elsewhere += glm::distance(p.position - p.velocity * p.age, aimed.point) > 0.125f ? 1 : 0;
+      astray += glm::dot(glm::normalize(p.velocity), aimed.normal) < std::cos(glm::radians(5.0f)) - 1e-4f ? 1 : 0;
+    }
+    EXPECT_EQ(elsewhere, 0) << "particles that started away from the strike";
+    EXPECT_EQ(astray, 0) << "particles flying outside the cone about the strike's normal";
+    Run(1.0f);  // the effect goes back to the pool
+  }
 }
 
 }  // namespace
