@@ -61,8 +61,9 @@ class FrameStepScenario : public BattleTest, public testing::WithParamInterface<
     battle->LoadHeavenlyBody(1);
     planet = dynamic_cast<StrikeRecordingPlanet*>(battle->HeavenlyBodyEntity());
     ASSERT_NE(planet, nullptr);
-    for (int frame = 0; frame < 20000 && !AimedHit(); ++frame) Step(0.1f);
-    ASSERT_TRUE(AimedHit()) << "the planet never loaded";
+    // The stay count starts once the whole surface is built (its chunks are meshed by workers).
+    for (int frame = 0; frame < 20000 && planet->LengthOfStay() == 0; ++frame) Step(0.1f);
+    ASSERT_GT(planet->LengthOfStay(), 0) << "the planet never loaded";
   }
 
   // The shipped planet template with the recording entity in place of the plain one.
