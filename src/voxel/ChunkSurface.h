@@ -1,5 +1,5 @@
-// The live surface of one chunk: the mesh a renderer draws and the collider rays hit, always
-// built from the same samples and swapped in together.
+// The live surface of one chunk: the full mesh rays and strikes meet through its collider, the
+// reduced mesh a renderer draws, all three built from the same samples and swapped in together.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace voxel {
 
 struct ChunkSurface {
   std::shared_ptr<const ChunkMesh> mesh;                // null when the chunk has no surface
+  std::shared_ptr<const ChunkMesh> renderMesh;          // fewer triangles; null exactly when mesh is
   std::shared_ptr<const engine::TriangleBvh> collider;  // null exactly when mesh is
   std::uint64_t version = 0;  // grows every time this chunk's surface is swapped in
 

@@ -110,6 +110,7 @@ void PlanetVolume::Commit(const SurfaceRound& round) {
     ChunkSurface& live = surfaces[job.chunk];
     if (live.Empty() && !job.mesh) continue;
     live.mesh = job.mesh;
+    live.renderMesh = job.renderMesh;
     live.collider = job.collider;
     ++live.version;
     colliders.Set(job.chunk, job.collider);
@@ -213,10 +214,16 @@ std::size_t PlanetVolume::TriangleCount() const {
   return n;
 }
 
+std::size_t PlanetVolume::RenderTriangleCount() const {
+  std::size_t n = 0;
+  for (const ChunkSurface& s : surfaces) n += s.renderMesh ? s.renderMesh->TriangleCount() : 0;
+  return n;
+}
+
 std::size_t PlanetVolume::MemoryBytes() const {
   std::size_t bytes = volume.Bytes();
   for (const ChunkSurface& s : surfaces) {
-    if (s.mesh) bytes += s.mesh->Bytes() + s.collider->Bytes();
+    if (s.mesh) bytes += s.mesh->Bytes() + s.renderMesh->Bytes() + s.collider->Bytes();
   }
   return bytes;
 }

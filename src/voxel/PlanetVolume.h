@@ -1,8 +1,9 @@
 // The planet's voxel volume as one object driven from the main thread: it regenerates the
-// intact planet, applies sphere modifications, rebuilds changed chunk surfaces (mesh and
-// collider) on a worker pool and swaps finished ones in during Update(), answers ray and
-// overlap queries against the live surface, and reports when a regeneration is complete.
-// Everything but the workers' private jobs runs on the caller's thread; nothing here locks.
+// intact planet, applies sphere modifications, rebuilds changed chunk surfaces (mesh, reduced
+// render mesh and collider) on a worker pool and swaps finished ones in during Update(),
+// answers ray and overlap queries against the live surface, and reports when a regeneration
+// is complete. Everything but the workers' private jobs runs on the caller's thread; nothing
+// here locks.
 //
 // Work flows in rounds: Update() swaps in the finished round whole (all its chunks in one
 // frame), then starts the next one over every chunk changed since. Geometry lives in the
@@ -104,7 +105,9 @@ class PlanetVolume {
   const ChunkSurface& Surface(int chunk) const { return surfaces[chunk]; }
   // Chunks whose surface was swapped in by the last Update().
   const std::vector<int>& SwappedChunks() const { return swapped; }
+  // Triangles of the full surfaces (rays, strikes) and of the reduced ones renderers draw.
   std::size_t TriangleCount() const;
+  std::size_t RenderTriangleCount() const;
   std::size_t MemoryBytes() const;
   PlanetVolumeStats Stats() const;
   int WorkerCount() const { return pool.WorkerCount(); }

@@ -5,6 +5,7 @@
 
 #include "engine/physics/TriangleBvh.h"
 #include "voxel/ChunkMesher.h"
+#include "voxel/ChunkReducer.h"
 
 namespace voxel {
 namespace {
@@ -25,9 +26,13 @@ void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
   ChunkMesher::Build(*job.input, grid, *mesh);
   if (mesh->Empty()) return;
   mesh->MarkChanged();  // measures the bounds here rather than on the main thread
+  auto renderMesh = std::make_shared<ChunkMesh>();
+  ChunkReducer::Build(*mesh, ChunkReducer::kMaxErrorVoxels * grid.VoxelSize(), *renderMesh);
+  renderMesh->MarkChanged();
   auto collider = std::make_shared<engine::TriangleBvh>();
   collider->Build(mesh->positions, mesh->indices);
   job.mesh = std::move(mesh);
+  job.renderMesh = std::move(renderMesh);
   job.collider = std::move(collider);
 }
 

@@ -1,6 +1,6 @@
 // Rebuilds the surfaces of changed chunks on a worker pool, one round at a time. A round takes
 // every chunk dirty at its start: the main thread copies each chunk's padded samples, a worker
-// builds mesh and collider from that copy alone, and the finished round is handed back whole
+// builds mesh, reduced render mesh and collider from that copy alone, and the finished round is handed back whole
 // so that all its chunks go live in the same frame (neighbours never disagree at a border).
 // A chunk that changes again while a round runs is simply dirty for the next round.
 // Rounds and sample copies are recycled, so steady editing allocates nothing on the main thread.
@@ -30,6 +30,7 @@ struct SurfaceJob {
   SurfaceRound* round = nullptr;
   std::unique_ptr<PaddedChunk> input;  // null when the chunk is known to hold no surface
   std::shared_ptr<ChunkMesh> mesh;
+  std::shared_ptr<ChunkMesh> renderMesh;
   std::shared_ptr<engine::TriangleBvh> collider;
 };
 

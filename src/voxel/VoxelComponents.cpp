@@ -49,6 +49,7 @@ void RegisterVoxelComponents(engine::ComponentRegistry& registry) {
   RegisterWorldGenerator(registry);
   registry.Register<VoxelSurfaceBuilder>("VoxelSurfaceBuilder")
       .Field("surfaceMaterial", &VoxelSurfaceBuilder::SetSurfaceMaterial)
+      .Field("reduceRenderMesh", &VoxelSurfaceBuilder::reduceRenderMesh)
       .Field("volume", &VoxelSurfaceBuilder::volume);
   registry.Register<VoxelModifier>("VoxelModifier")
       .Enum("mode", &VoxelModifier::mode,

@@ -19,7 +19,14 @@ void VoxelSurfaceBuilder::SetSurfaceMaterial(std::shared_ptr<engine::Material> m
 
 // A template stores the field before every component of the object exists; hand it on now.
 void VoxelSurfaceBuilder::Awake() {
-  if (VoxelVolume* target = Target()) target->SetSurfaceMaterial(surfaceMaterial);
+  VoxelVolume* target = Target();
+  if (!target) return;
+  target->SetSurfaceMaterial(surfaceMaterial);
+  target->SetReduceRenderMesh(reduceRenderMesh);
+}
+
+void VoxelSurfaceBuilder::Update() {
+  if (VoxelVolume* target = Target()) target->SetReduceRenderMesh(reduceRenderMesh);
 }
 
 }  // namespace voxel

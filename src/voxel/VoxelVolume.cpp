@@ -88,6 +88,13 @@ void VoxelVolume::SetSurfaceMaterial(std::shared_ptr<engine::Material> material)
   if (volume) volume->SetSurfaceMaterial(requestedMaterial);
 }
 
+void VoxelVolume::SetReduceRenderMesh(bool reduce) {
+  if (reduce == reduceRenderMesh) return;
+  reduceRenderMesh = reduce;
+  if (!volume) return;
+  for (int chunk = 0; chunk < volume->ChunkCount(); ++chunk) RefreshChunk(chunk);
+}
+
 engine::MeshRenderer* VoxelVolume::ChunkRenderer(int chunk) const {
   if (chunk < 0 || chunk >= static_cast<int>(chunkRenderers.size())) return nullptr;
   engine::MeshRenderer* renderer = chunkRenderers[chunk].Get();
@@ -169,7 +176,7 @@ void VoxelVolume::RefreshChunk(int chunk) {
   }
   child->layer = gameObject->layer;
   // The worker's mesh is drawn as built; nothing edits a chunk renderer's mesh.
-  renderer->mesh = std::const_pointer_cast<ChunkMesh>(surface.mesh);
+  renderer->mesh = std::const_pointer_cast<ChunkMesh>(reduceRenderMesh ? surface.renderMesh : surface.mesh);
   if (!child->ActiveSelf()) child->SetActive(true);
 }
 

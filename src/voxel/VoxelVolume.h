@@ -1,8 +1,10 @@
 // The planet's voxel volume as a scene component: it owns the PlanetVolume, places it with its
 // object, steps it once per frame after LateUpdate, and shows every non-empty chunk through a
 // child MeshRenderer whose mesh is replaced in the very frame that chunk's collider is, so what
-// is drawn and what rays hit never disagree. Awake adds the VoxelSurfaceCollider that answers
-// physics queries when the object has none.
+// is drawn and what rays hit never disagree by more than the render mesh's reduction. The
+// renderers draw the chunks' reduced render meshes, or their full surfaces when asked to (to
+// measure what the reduction saves). Awake adds the VoxelSurfaceCollider that answers physics
+// queries when the object has none.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,10 @@ class VoxelVolume : public engine::Component {
   void SetSurfaceMaterial(std::shared_ptr<engine::Material> material);
   // The material the chunk renderers draw with now.
   const std::shared_ptr<engine::Material>& DrawnMaterial() const { return drawnMaterial; }
+  // Whether the chunk renderers draw the reduced render meshes (the default) or the full
+  // surfaces; a change shows at once.
+  void SetReduceRenderMesh(bool reduce);
+  bool ReducesRenderMesh() const { return reduceRenderMesh; }
   // Blocks until all pending work is live, then refreshes the chunks and delivers as a frame
   // would (loading screens, tools, tests).
   void Finish();
@@ -69,6 +75,7 @@ class VoxelVolume : public engine::Component {
   bool loadCompleted = false;  // set by the volume inside Update, delivered after the refresh
   std::shared_ptr<engine::Material> requestedMaterial;
   std::shared_ptr<engine::Material> drawnMaterial;
+  bool reduceRenderMesh = true;
   glm::mat4 placement{1.0f};
   engine::Application* hookOwner = nullptr;
   std::uint64_t hook = 0;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "voxel/ChunkMesh.h"
 #include "voxel/PlanetVolume.h"
 
@@ -84,6 +86,29 @@ inline EdgeReport CheckClosed(const std::vector<const ChunkMesh*>& meshes) {
   return report;
 }
 
+// Distance from p to the triangle abc (closest point by Voronoi regions).
+inline float PointTriangleDistance(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const glm::vec3 ab = b - a, ac = c - a, ap = p - a;
+  const float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+  if (d1 <= 0 && d2 <= 0) return glm::length(ap);
+  const glm::vec3 bp = p - b;
+  const float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+  if (d3 >= 0 && d4 <= d3) return glm::length(bp);
+  const float vc = d1 * d4 - d3 * d2;
+  if (vc <= 0 && d1 >= 0 && d3 <= 0) return glm::distance(p, a + ab * (d1 / (d1 - d3)));
+  const glm::vec3 cp = p - c;
+  const float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+  if (d6 >= 0 && d5 <= d6) return glm::length(cp);
+  const float vb = d5 * d2 - d1 * d6;
+  if (vb <= 0 && d2 >= 0 && d6 <= 0) return glm::distance(p, a + ac * (d2 / (d2 - d6)));
+  const float va = d3 * d6 - d5 * d4;
+  if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+    return glm::distance(p, b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6))));
+  }
+  const float denom = 1.0f / (va + vb + vc);
+  return glm::distance(p, a + ab * (vb * denom) + ac * (vc * denom));
+}
+
 inline std::vector<const ChunkMesh*> LiveMeshes(const PlanetVolume& planet) {
   std::vector<const ChunkMesh*> meshes;
   for (int i = 0; i < planet.ChunkCount(); ++i) {
@@ -92,7 +117,15 @@ inline std::vector<const ChunkMesh*> LiveMeshes(const PlanetVolume& planet) {
   return meshes;
 }
 
-// FNV-1a over every byte of every live mesh, in chunk order.
+inline std::vector<const ChunkMesh*> LiveRenderMeshes(const PlanetVolume& planet) {
+  std::vector<const ChunkMesh*> meshes;
+  for (int i = 0; i < planet.ChunkCount(); ++i) {
+    if (planet.Surface(i).renderMesh) meshes.push_back(planet.Surface(i).renderMesh.get());
+  }
+  return meshes;
+}
+
+// FNV-1a over every byte of every live mesh and render mesh, in chunk order.
 inline std::uint64_t SurfaceHash(const PlanetVolume& planet) {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](const void* data, std::size_t bytes) {
@@ -100,12 +133,13 @@ inline std::uint64_t SurfaceHash(const PlanetVolume& planet) {
     for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
   };
   for (int i = 0; i < planet.ChunkCount(); ++i) {
-    const ChunkMesh* mesh = planet.Surface(i).mesh.get();
     mix(&i, sizeof(i));
-    if (!mesh) continue;
-    mix(mesh->positions.data(), mesh->positions.size() * sizeof(glm::vec3));
-    mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));
-    mix(mesh->indices.data(), mesh->indices.size() * sizeof(std::uint32_t));
+    for (const ChunkMesh* mesh : {planet.Surface(i).mesh.get(), planet.Surface(i).renderMesh.get()}) {
+      if (!mesh) continue;
+      mix(mesh->positions.data(), mesh->positions.size() * sizeof(glm::vec3));
+      mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));
+      mix(mesh->indices.data(), mesh->indices.size() * sizeof(std::uint32_t));
+    }
   }
   return hash;
 }

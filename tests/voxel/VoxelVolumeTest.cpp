@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Layers.h"
+#include "voxel/ChunkReducer.h"
 #include "voxel/VoxelModifier.h"
 #include "voxel/VoxelSurfaceBuilder.h"
 #include "voxel/VoxelSurfaceCollider.h"
@@ -90,32 +91,64 @@ class VoxelVolumeTest : public engine::EngineTest {
     EXPECT_TRUE(renderer->gameObject->ActiveInHierarchy());
     EXPECT_TRUE(renderer->isStatic);
     EXPECT_EQ(renderer->gameObject->layer, engine::Layers::kHeavenlyBody);
-    EXPECT_EQ(renderer->mesh.get(), surface.mesh.get()) << "chunk " << chunk << " draws its live surface";
+    const ChunkMesh* drawn = volume->ReducesRenderMesh() ? surface.renderMesh.get() : surface.mesh.get();
+    EXPECT_EQ(renderer->mesh.get(), drawn) << "chunk " << chunk << " draws its live surface";
   }
 
-  // Nearest hit of a ray against the triangles the renderers show, placed by their objects.
-  static bool BruteForceHit(const std::vector<engine::MeshRenderer*>& shown, const glm::vec3& origin,
-                            const glm::vec3& dir, float& nearest) {
-    nearest = std::numeric_limits<float>::infinity();
-    for (const engine::MeshRenderer* r : shown) {
-      const glm::mat4 m = r->transform->LocalToWorldMatrix();
-      const engine::Mesh& mesh = *r->mesh;
+  // A mesh as placed in the world.
+  struct Placed {
+    const engine::Mesh* mesh;
+    glm::mat4 localToWorld;
+  };
+  std::vector<Placed> ShownMeshes() const {
+    std::vector<Placed> out;
+    for (const engine::MeshRenderer* r : planet->GetComponentsInChildren<engine::MeshRenderer>()) {
+      out.push_back({r->mesh.get(), r->transform->LocalToWorldMatrix()});
+    }
+    return out;
+  }
+  std::vector<Placed> FullSurfaces() const {
+    std::vector<Placed> out;
+    for (const ChunkMesh* mesh : testing::LiveMeshes(volume->Volume())) out.push_back({mesh, volume->Volume().LocalToWorld()});
+    return out;
+  }
+  template <class Visit>
+  static void ForEachTriangle(const std::vector<Placed>& meshes, const Visit& visit) {
+    for (const Placed& placed : meshes) {
+      const engine::Mesh& mesh = *placed.mesh;
+      const glm::mat4& m = placed.localToWorld;
       for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        const glm::vec3 a(m * glm::vec4(mesh.positions[mesh.indices[t]], 1.0f));
-        const glm::vec3 b(m * glm::vec4(mesh.positions[mesh.indices[t + 1]], 1.0f));
-        const glm::vec3 c(m * glm::vec4(mesh.positions[mesh.indices[t + 2]], 1.0f));
-        const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
-        const float det = glm::dot(e1, p);
-        if (std::abs(det) < 1e-12f) continue;
-        const glm::vec3 s = origin - a;
-        const float u = glm::dot(s, p) / det;
-        const glm::vec3 q = glm::cross(s, e1);
-        const float v = glm::dot(dir, q) / det;
-        const float d = glm::dot(e2, q) / det;
-        if (u >= 0 && v >= 0 && u + v <= 1 && d >= 0) nearest = std::min(nearest, d);
+        visit(glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[t]], 1.0f)),
+              glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[t + 1]], 1.0f)),
+              glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[t + 2]], 1.0f)));
       }
     }
+  }
+
+  // Nearest hit of a ray against the triangles of the meshes.
+  static bool BruteForceHit(const std::vector<Placed>& meshes, const glm::vec3& origin, const glm::vec3& dir,
+                            float& nearest) {
+    nearest = std::numeric_limits<float>::infinity();
+    ForEachTriangle(meshes, [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+      const glm::vec3 e1 = b - a, e2 = c - a, p = glm::cross(dir, e2);
+      const float det = glm::dot(e1, p);
+      if (std::abs(det) < 1e-12f) return;
+      const glm::vec3 s = origin - a;
+      const float u = glm::dot(s, p) / det;
+      const glm::vec3 q = glm::cross(s, e1);
+      const float v = glm::dot(dir, q) / det;
+      const float d = glm::dot(e2, q) / det;
+      if (u >= 0 && v >= 0 && u + v <= 1 && d >= 0) nearest = std::min(nearest, d);
+    });
     return std::isfinite(nearest);
+  }
+
+  static float DistanceToMeshes(const std::vector<Placed>& meshes, const glm::vec3& point) {
+    float nearest = std::numeric_limits<float>::infinity();
+    ForEachTriangle(meshes, [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+      nearest = std::min(nearest, testing::PointTriangleDistance(point, a, b, c));
+    });
+    return nearest;
   }
 
   glm::vec3 SurfacePoint(const glm::vec3& centre, const glm::vec3& direction) {
@@ -161,7 +194,7 @@ TEST_F(VoxelVolumeTest, LoadCompleteFiresOnceWhenShownAndANewRegistrationReplace
     for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
       const ChunkSurface& s = volume->Volume().Surface(c);
       const engine::MeshRenderer* r = volume->ChunkRenderer(c);
-      shownAtCompletion &= (r != nullptr) == !s.Empty() && (!r || r->mesh->indices == s.mesh->indices);
+      shownAtCompletion &= (r != nullptr) == !s.Empty() && (!r || r->mesh->indices == s.renderMesh->indices);
     }
   });
   generator->ReInitAndApply();
@@ -194,14 +227,18 @@ TEST_F(VoxelVolumeTest, PhysicsRaysHitTheShownSurfaceOfAMovedPlanetAndGoIntoHole
   EXPECT_FALSE(engine::Physics::Raycast(centre + up * 20.0f, -up, 1000.0f,
                                         engine::Layers::Mask(engine::Layers::kDefault), hit));
 
-  const std::vector<engine::MeshRenderer*> shown = planet->GetComponentsInChildren<engine::MeshRenderer>();
+  // Rays meet the full surface exactly, and what is drawn lies within the reduction's reach of
+  // where they meet it (strays stay under three times the aim, scaled with the planet).
+  const std::vector<Placed> full = FullSurfaces(), shown = ShownMeshes();
+  const float reach = 3.0f * ChunkReducer::kMaxErrorVoxels * volume->Volume().Grid().VoxelSize() * 1.5f;
   const glm::vec3 origins[] = {centre + up * 20.0f, centre + glm::vec3(0, 0, -30), top + up * 2.0f + glm::vec3(0.5f, 0, 0)};
   for (const glm::vec3& origin : origins) {
     const glm::vec3 dir = glm::normalize(top - origin);
     float expected = 0.0f;
-    ASSERT_TRUE(BruteForceHit(shown, origin, dir, expected));
+    ASSERT_TRUE(BruteForceHit(full, origin, dir, expected));
     ASSERT_TRUE(engine::Physics::Raycast(origin, dir, 1000.0f, kPlanetMask, hit));
-    EXPECT_NEAR(hit.distance, expected, 1e-3f) << "collider and drawn meshes disagree";
+    EXPECT_NEAR(hit.distance, expected, 1e-3f) << "collider and full surface disagree";
+    EXPECT_LT(DistanceToMeshes(shown, hit.point), reach) << "collider and drawn meshes disagree";
   }
   EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.2f, kPlanetMask).size(), 0u) << "the hole is empty";
   EXPECT_EQ(engine::Physics::OverlapSphere(top, 0.9f, kPlanetMask).size(), 1u);
@@ -236,6 +273,39 @@ TEST_F(VoxelVolumeTest, SurfaceMaterialIsDrawnFromTheRebuildThatFollowsIt) {
   generator->ReInitAndApply();
   StepChecked([&] { return completions > 0; });
   EXPECT_EQ(drawnAtCompletion, ice);
+}
+
+// The surface builder's switch picks what the chunk renderers draw, from the next frame on, and a
+// strike while the full surfaces are drawn shows its full surface.
+TEST_F(VoxelVolumeTest, SurfaceBuilderSwitchesBetweenReducedAndFullMeshes) {
+  MakePlanet(0);
+  auto* builder = planet->AddComponent<VoxelSurfaceBuilder>();
+  EXPECT_TRUE(builder->reduceRenderMesh);
+  Load();
+  auto drawsFull = [&](bool full) {
+    int shown = 0;
+    for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
+      const ChunkSurface& s = volume->Volume().Surface(c);
+      const engine::MeshRenderer* r = volume->ChunkRenderer(c);
+      if (!r) continue;
+      ++shown;
+      EXPECT_EQ(r->mesh.get(), full ? s.mesh.get() : s.renderMesh.get()) << "chunk " << c;
+      EXPECT_NE(s.mesh.get(), s.renderMesh.get()) << "chunk " << c;
+    }
+    EXPECT_GT(shown, 8);
+  };
+  drawsFull(false);
+  builder->reduceRenderMesh = false;
+  Step();
+  EXPECT_FALSE(volume->ReducesRenderMesh());
+  drawsFull(true);
+  const glm::vec3 top = SurfacePoint(glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  ASSERT_NE(volume->Volume().ModifySphere(testing::Strike(top, 0.6f)), 0u);
+  StepChecked([&] { return !volume->Volume().IsBusy(); });
+  drawsFull(true);
+  builder->reduceRenderMesh = true;
+  Step();
+  drawsFull(false);
 }
 
 TEST_F(VoxelVolumeTest, ModifierSnapsToTheGridOfItsDepthOnThePlacedVolume) {

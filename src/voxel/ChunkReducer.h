@@ -1,0 +1,29 @@
+// Makes the mesh a chunk's renderer draws from its full marching-cubes surface: edge collapses
+// that keep the surface within a distance of the full one, so flat ground loses most of its
+// triangles while rims and small craters keep theirs. Vertices on the chunk's open border never
+// move, so the reduced neighbours still meet edge for edge and no crack opens between them.
+// Kept vertices keep their position and smooth normal bit for bit. Reads nothing but its input,
+// so it runs on any thread and its output depends only on that input.
+#pragma once
+
+#include "voxel/ChunkMesh.h"
+
+namespace voxel {
+
+class ChunkReducer {
+ public:
+  // Surface distance the reduction aims to stay within, in voxels. Position is not what shows:
+  // the kept vertices' normals are interpolated over the larger triangles, which softens the
+  // shading of crater rims. At a tenth of a voxel that softening showed; at a fortieth the
+  // pictures match (the planet picture test) and the intact planet still draws fewer than a
+  // third of a triangle per pixel it covers at 720p. Strays reach about twice the aim, a fifth
+  // of a pixel at the game's camera distance.
+  static constexpr float kMaxErrorVoxels = 0.025f;
+
+  // out gets the reduced copy of full (positions, normals, indices); maxError is in the mesh's
+  // units. A mesh that cannot be reduced, or an error that is not positive and finite, gives a
+  // copy of the full mesh.
+  static void Build(const ChunkMesh& full, float maxError, ChunkMesh& out);
+};
+
+}  // namespace voxel
