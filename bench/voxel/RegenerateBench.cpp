@@ -1,5 +1,6 @@
 // A full regeneration (generate and mesh a new planet) and a reset after 100 strikes, each until
-// the load-complete notification. Run under taskset -c 0,1.
+// the load-complete notification (the surface is live for rays and drawn in full) and until every
+// render mesh is reduced too. Run under taskset -c 0,1.
 #include "voxel/BenchSupport.h"
 
 namespace bench {
@@ -7,18 +8,26 @@ namespace {
 
 void RegenerateTwoThreads(benchmark::State& state) {
   voxel::PlanetVolume planet;
-  std::vector<double> full, reset;
+  std::vector<double> full, reset, fullReduced, resetReduced;
   std::uint64_t seed = 1;
   for (auto _ : state) {
     voxel::WorldSettings world = planet.GetWorldSettings();
     world.seed = ++seed;
     planet.SetWorldSettings(world);
     int loads = 0;
-    planet.SetLoadCompleteCallback([&loads] { ++loads; });
+    Clock::time_point loaded;
+    planet.SetLoadCompleteCallback([&] {
+      ++loads;
+      loaded = Clock::now();
+    });
+    auto since = [](Clock::time_point from, Clock::time_point to) {
+      return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     Clock::time_point start = Clock::now();
     planet.Regenerate();
     planet.Finish();
-    full.push_back(MillisecondsSince(start));
+    fullReduced.push_back(MillisecondsSince(start));
+    full.push_back(since(start, loaded));
     const std::vector<glm::vec3> points =
         SurfacePoints(planet, 100, static_cast<std::uint32_t>(seed));
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -29,12 +38,15 @@ void RegenerateTwoThreads(benchmark::State& state) {
     start = Clock::now();
     planet.Regenerate();
     planet.Finish();
-    reset.push_back(MillisecondsSince(start));
+    resetReduced.push_back(MillisecondsSince(start));
+    reset.push_back(since(start, loaded));
     if (loads != 2) state.SkipWithError("load-complete did not fire once per regeneration");
   }
   Summary summary(state);
   summary.Add("regenerate_full_ms", "ms", Percentile(full, 0.5));
   summary.Add("reset_after_100_strikes_ms", "ms", Percentile(reset, 0.5));
+  summary.Add("regenerate_full_reduced_ms", "ms", Percentile(fullReduced, 0.5));
+  summary.Add("reset_after_100_strikes_reduced_ms", "ms", Percentile(resetReduced, 0.5));
   summary.Add("planet_triangles_intact", "triangles", static_cast<double>(planet.TriangleCount()));
 }
 BENCHMARK(RegenerateTwoThreads)->Iterations(3)->Unit(benchmark::kMillisecond);

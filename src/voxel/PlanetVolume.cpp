@@ -18,10 +18,14 @@ PlanetVolume::PlanetVolume(const PlanetVolumeSettings& settings, const WorldSett
       surfaces(grid.ChunkCount()),
       colliders(grid),
       pool(settings.workerCount),
-      builder(grid, pool) {}
+      builder(grid, pool) {
+  swapped.reserve(grid.ChunkCount());
+  reduced.reserve(grid.ChunkCount());
+}
 
 void PlanetVolume::Regenerate() {
   ++epoch;
+  builder.YieldReductions();  // the rebuild comes first
   if (hasPristine && pristineSettings == worldSettings) {
     pristineBuild.reset();
     awaitingPristine = false;
@@ -62,6 +66,7 @@ void PlanetVolume::SetSurfaceMaterial(std::shared_ptr<void> next) {
 
 void PlanetVolume::Update() {
   swapped.clear();
+  reduced.clear();
   if (pool.WorkerCount() == 0) pool.RunQueued();
   PollPristine();
   const bool committed = !awaitingPristine && PollSurfaces();
@@ -72,7 +77,9 @@ void PlanetVolume::Update() {
       liveState = changeCount;
     }
   }
-  if (materialPending && (committed || !IsBusy())) {
+  builder.ApplyReductions(surfaces, reduced);
+  if (!awaitingPristine) builder.DispatchReductions(surfaces);
+  if (materialPending && (committed || !RebuildPending())) {
     material = std::move(pendingMaterial);
     materialPending = false;
   }
@@ -110,11 +117,12 @@ void PlanetVolume::Commit(const SurfaceRound& round) {
     ChunkSurface& live = surfaces[job.chunk];
     if (live.Empty() && !job.mesh) continue;
     live.mesh = job.mesh;
-    live.renderMesh = job.renderMesh;
+    live.renderMesh = job.mesh;  // drawn in full, as rays meet it, until its reduction is done
     live.collider = job.collider;
     ++live.version;
     colliders.Set(job.chunk, job.collider);
     swapped.push_back(job.chunk);
+    if (job.mesh) builder.QueueReduction(job.chunk);
   }
   if (!swapped.empty()) colliders.Rebuild();
   liveState = std::max(liveState, round.state);
@@ -138,7 +146,9 @@ void PlanetVolume::Finish() {
   }
 }
 
-bool PlanetVolume::IsBusy() const {
+bool PlanetVolume::IsBusy() const { return RebuildPending() || builder.ReductionsPending(); }
+
+bool PlanetVolume::RebuildPending() const {
   return awaitingPristine || builder.InFlight() || builder.HasDirty() || loadTicket != 0;
 }
 
@@ -223,7 +233,9 @@ std::size_t PlanetVolume::RenderTriangleCount() const {
 std::size_t PlanetVolume::MemoryBytes() const {
   std::size_t bytes = volume.Bytes();
   for (const ChunkSurface& s : surfaces) {
-    if (s.mesh) bytes += s.mesh->Bytes() + s.renderMesh->Bytes() + s.collider->Bytes();
+    if (!s.mesh) continue;
+    bytes += s.mesh->Bytes() + s.collider->Bytes();
+    if (s.Reduced()) bytes += s.renderMesh->Bytes();
   }
   return bytes;
 }
@@ -231,6 +243,7 @@ std::size_t PlanetVolume::MemoryBytes() const {
 PlanetVolumeStats PlanetVolume::Stats() const {
   PlanetVolumeStats s = stats;
   s.jobsDispatched = builder.JobsDispatched();
+  s.renderMeshesReduced = builder.ReductionsSwapped();
   return s;
 }
 

@@ -1,14 +1,16 @@
 // The planet's voxel volume as one object driven from the main thread: it regenerates the
-// intact planet, applies sphere modifications, rebuilds changed chunk surfaces (mesh, reduced
-// render mesh and collider) on a worker pool and swaps finished ones in during Update(),
-// answers ray and overlap queries against the live surface, and reports when a regeneration
-// is complete. Everything but the workers' private jobs runs on the caller's thread; nothing
-// here locks.
+// intact planet, applies sphere modifications, rebuilds changed chunk surfaces (mesh and
+// collider, then the reduced render mesh) on a worker pool and swaps finished ones in during
+// Update(), answers ray and overlap queries against the live surface, and reports when a
+// regeneration is complete. Everything but the workers' private jobs runs on the caller's
+// thread; nothing here locks.
 //
 // Work flows in rounds: Update() swaps in the finished round whole (all its chunks in one
-// frame), then starts the next one over every chunk changed since. Geometry lives in the
-// volume's local space; SetLocalToWorld() places it (rigid motion plus uniform scale), and the
-// public calls take and return world coordinates.
+// frame, each drawn with its full mesh), then starts the next one over every chunk changed
+// since. The reduced render meshes follow at lower priority and replace only what is drawn,
+// chunk by chunk, where the surface has not changed since (see SurfaceBuilder). Geometry lives
+// in the volume's local space; SetLocalToWorld() places it (rigid motion plus uniform scale),
+// and the public calls take and return world coordinates.
 #pragma once
 
 #include <cstddef>
@@ -43,6 +45,7 @@ struct PlanetVolumeStats {
   std::uint64_t roundsCommitted = 0;  // rounds swapped in
   std::uint64_t roundsDropped = 0;    // rounds made stale by a regeneration
   std::uint64_t loadCompletions = 0;  // load-complete notifications fired
+  std::uint64_t renderMeshesReduced = 0;  // reduced render meshes swapped in
 };
 
 // Identifies the volume state after a modification; 0 means there is nothing to wait for.
@@ -63,8 +66,8 @@ class PlanetVolume {
   // while the old surface stays live; modifications meanwhile apply to the old volume and are
   // lost with it).
   void Regenerate();
-  // Runs once, inside Update(), when every chunk of the latest regeneration is live; a new
-  // registration replaces the old one.
+  // Runs once, inside Update(), when every chunk of the latest regeneration is live (rays meet
+  // it; the render meshes may still be reducing); a new registration replaces the old one.
   void SetLoadCompleteCallback(std::function<void()> callback);
 
   // Applies a sphere modification (world coordinates; see SphereEdit for the arguments).
@@ -79,7 +82,8 @@ class PlanetVolume {
 
   // Once per frame on the main thread.
   void Update();
-  // Blocks until all pending work is live (loading screens, tools, tests).
+  // Blocks until all pending work is live, reduced render meshes included (loading screens,
+  // tools, tests).
   void Finish();
   bool IsBusy() const;
 
@@ -105,6 +109,8 @@ class PlanetVolume {
   const ChunkSurface& Surface(int chunk) const { return surfaces[chunk]; }
   // Chunks whose surface was swapped in by the last Update().
   const std::vector<int>& SwappedChunks() const { return swapped; }
+  // Chunks whose reduced render mesh alone was swapped in by the last Update().
+  const std::vector<int>& ReducedChunks() const { return reduced; }
   // Triangles of the full surfaces (rays, strikes) and of the reduced ones renderers draw.
   std::size_t TriangleCount() const;
   std::size_t RenderTriangleCount() const;
@@ -117,6 +123,7 @@ class PlanetVolume {
   bool PollSurfaces();
   void Commit(const SurfaceRound& round);
   void CheckLoadComplete();
+  bool RebuildPending() const;
   void TopUpSampleBlocks();
   float WorldScale() const;
 
@@ -128,6 +135,7 @@ class PlanetVolume {
   std::vector<ChunkSurface> surfaces;
   SurfaceColliders colliders;
   std::vector<int> swapped;
+  std::vector<int> reduced;
   EditResult lastEdit;  // reused by every edit
 
   std::uint64_t changeCount = 0;  // grows with every change of the samples

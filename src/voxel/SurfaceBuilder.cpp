@@ -26,24 +26,41 @@ void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
   ChunkMesher::Build(*job.input, grid, *mesh);
   if (mesh->Empty()) return;
   mesh->MarkChanged();  // measures the bounds here rather than on the main thread
-  auto renderMesh = std::make_shared<ChunkMesh>();
-  ChunkReducer::Build(*mesh, ChunkReducer::kMaxErrorVoxels * grid.VoxelSize(), *renderMesh);
-  renderMesh->MarkChanged();
   auto collider = std::make_shared<engine::TriangleBvh>();
   collider->Build(mesh->positions, mesh->indices);
   job.mesh = std::move(mesh);
-  job.renderMesh = std::move(renderMesh);
   job.collider = std::move(collider);
+}
+
+// One of a batch's workers: reduces task after task; a yield stops it between two chunks.
+void DrainReductions(ReductionBatch& batch) {
+  while (!batch.yield.load(std::memory_order_relaxed)) {
+    const std::size_t i = batch.next.fetch_add(1, std::memory_order_relaxed);
+    if (i >= batch.tasks.size()) break;
+    ReductionTask& task = batch.tasks[i];
+    auto reduced = std::make_shared<ChunkMesh>();
+    ChunkReducer::Build(*task.full, batch.maxError, *reduced);
+    reduced->MarkChanged();
+    task.reduced = std::move(reduced);
+  }
+  batch.running.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 }  // namespace
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
-    : grid(g), pool(p), dirty(g.ChunkCount(), 0) {}
+    : grid(g), pool(p), dirty(g.ChunkCount(), 0), toReduce(g.ChunkCount(), 0),
+      batch(std::make_unique<ReductionBatch>()) {
+  // Every chunk at most once in each: queueing and batching never grow them later.
+  reduceList.reserve(g.ChunkCount());
+  batch->tasks.reserve(g.ChunkCount());
+  batch->maxError = ChunkReducer::kMaxErrorVoxels * grid.VoxelSize();
+}
 
 SurfaceBuilder::~SurfaceBuilder() {
-  if (!round) return;
-  round->cancelled.store(true, std::memory_order_relaxed);
+  if (!round && !reducing) return;
+  if (round) round->cancelled.store(true, std::memory_order_relaxed);
+  batch->yield.store(true, std::memory_order_relaxed);
   pool.WaitIdle();
 }
 
@@ -92,6 +109,8 @@ bool SurfaceBuilder::HasNoSurface(const Volume& volume, const glm::ivec3& chunk)
 
 void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::uint64_t epoch) {
   if (round || dirtyList.empty()) return;
+  // The round's jobs queue behind the batch's workers; they finish their chunk and let it pass.
+  YieldReductions();
   std::shared_ptr<SurfaceRound> next = FreshRound();
   next->state = state;
   next->epoch = epoch;
@@ -158,6 +177,70 @@ std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {
 
 void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
   for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
+}
+
+bool SurfaceBuilder::InRound(int chunk) const {
+  if (!round) return false;
+  // A round's jobs are in chunk order.
+  const auto it = std::lower_bound(round->jobs.begin(), round->jobs.end(), chunk,
+                                   [](const SurfaceJob& job, int c) { return job.chunk < c; });
+  return it != round->jobs.end() && it->chunk == chunk;
+}
+
+void SurfaceBuilder::QueueReduction(int chunk) {
+  if (toReduce[chunk]) return;
+  toReduce[chunk] = 1;
+  reduceList.push_back(chunk);
+}
+
+void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces) {
+  if (reducing || reduceList.empty()) return;
+  std::sort(reduceList.begin(), reduceList.end());
+  batch->tasks.clear();
+  for (int chunk : reduceList) {
+    toReduce[chunk] = 0;
+    const ChunkSurface& live = surfaces[chunk];
+    // A chunk about to be rebuilt is reduced after it goes live again, from its new mesh.
+    if (live.Empty() || dirty[chunk] || InRound(chunk)) continue;
+    ReductionTask& task = batch->tasks.emplace_back();
+    task.chunk = chunk;
+    task.version = live.version;
+    task.full = live.mesh;
+  }
+  reduceList.clear();
+  if (batch->tasks.empty()) return;
+  batch->next.store(0, std::memory_order_relaxed);
+  batch->yield.store(false, std::memory_order_relaxed);
+  const int workers = std::max(1, pool.WorkerCount());
+  batch->running.store(workers, std::memory_order_relaxed);
+  reducing = true;
+  for (int i = 0; i < workers; ++i) pool.Submit([target = batch.get()] { DrainReductions(*target); });
+}
+
+void SurfaceBuilder::YieldReductions() {
+  if (reducing) batch->yield.store(true, std::memory_order_relaxed);
+}
+
+bool SurfaceBuilder::ApplyReductions(std::vector<ChunkSurface>& surfaces, std::vector<int>& reduced) {
+  if (!reducing || batch->running.load(std::memory_order_acquire) != 0) return false;
+  reducing = false;
+  for (ReductionTask& task : batch->tasks) {
+    ChunkSurface& live = surfaces[task.chunk];
+    // A newer surface went live meanwhile; it was queued for its own reduction when it did.
+    if (live.version == task.version) {
+      if (task.reduced) {
+        live.renderMesh = std::move(task.reduced);
+        ++live.version;
+        reduced.push_back(task.chunk);
+        ++reductionsSwapped;
+      } else {
+        QueueReduction(task.chunk);
+      }
+    }
+    task = ReductionTask{};
+  }
+  batch->tasks.clear();
+  return true;
 }
 
 }  // namespace voxel

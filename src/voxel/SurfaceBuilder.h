@@ -1,9 +1,16 @@
-// Rebuilds the surfaces of changed chunks on a worker pool, one round at a time. A round takes
-// every chunk dirty at its start: the main thread copies each chunk's padded samples, a worker
-// builds mesh, reduced render mesh and collider from that copy alone, and the finished round is handed back whole
-// so that all its chunks go live in the same frame (neighbours never disagree at a border).
-// A chunk that changes again while a round runs is simply dirty for the next round.
-// Rounds and sample copies are recycled, so steady editing allocates nothing on the main thread.
+// Rebuilds the surfaces of changed chunks on a worker pool in two phases. A round takes every
+// chunk dirty at its start: the main thread copies each chunk's padded samples, a worker builds
+// mesh and collider from that copy alone, and the finished round is handed back whole so that
+// all its chunks go live in the same frame (neighbours never disagree at a border). A chunk that
+// changes again while a round runs is simply dirty for the next round.
+//
+// The reduced render mesh costs a worker ten times the meshing, so it follows as a batch of its
+// own once the full mesh is live (drawn meanwhile): a batch yields to every round started while
+// it runs (its workers take no further chunk), and its render meshes are swapped in only where
+// the surface is still the one they were reduced from. Reduced chunks keep their open border
+// exactly, so a reduced chunk and a full one meet without a crack and can go live apart.
+// Rounds, batches and sample copies are recycled, so steady editing allocates nothing on the
+// main thread.
 #pragma once
 
 #include <atomic>
@@ -12,6 +19,7 @@
 #include <vector>
 
 #include "voxel/ChunkMesh.h"
+#include "voxel/ChunkSurface.h"
 #include "voxel/GridBox.h"
 #include "voxel/PaddedChunk.h"
 #include "voxel/Volume.h"
@@ -30,7 +38,6 @@ struct SurfaceJob {
   SurfaceRound* round = nullptr;
   std::unique_ptr<PaddedChunk> input;  // null when the chunk is known to hold no surface
   std::shared_ptr<ChunkMesh> mesh;
-  std::shared_ptr<ChunkMesh> renderMesh;
   std::shared_ptr<engine::TriangleBvh> collider;
 };
 
@@ -40,6 +47,22 @@ struct SurfaceRound {
   std::vector<SurfaceJob> jobs;
   std::atomic<int> remaining{0};
   std::atomic<bool> cancelled{false};  // the builder is going away: jobs skip their work
+};
+
+struct ReductionTask {
+  int chunk = 0;
+  std::uint64_t version = 0;  // the surface version the full mesh is live in
+  std::shared_ptr<const ChunkMesh> full;
+  std::shared_ptr<ChunkMesh> reduced;  // null until a worker has reduced it
+};
+
+// Taken by a batch's workers task after task until none is left or the batch is told to yield.
+struct ReductionBatch {
+  std::vector<ReductionTask> tasks;
+  float maxError = 0.0f;
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> running{0};      // workers not yet done with the batch
+  std::atomic<bool> yield{false};   // a round waits, or the builder goes: take no further task
 };
 
 class SurfaceBuilder {
@@ -66,10 +89,25 @@ class SurfaceBuilder {
   // Hands a finished round back once its surfaces have been taken, for the next rounds to reuse.
   void Recycle(std::shared_ptr<SurfaceRound> finished);
 
+  // The follow-up phase. A chunk whose full mesh went live is queued for its reduction.
+  void QueueReduction(int chunk);
+  // Starts a batch over the queued chunks that are settled (neither dirty nor in the round in
+  // flight: they go live again and are queued anew), only when no batch is in flight.
+  void DispatchReductions(const std::vector<ChunkSurface>& surfaces);
+  // Takes a finished batch: swaps in each render mesh whose chunk still shows the surface it was
+  // reduced from (bumping its version) and lists the chunk in `reduced`; queues again what the
+  // batch left undone. Returns false while the batch runs or when there is none.
+  bool ApplyReductions(std::vector<ChunkSurface>& surfaces, std::vector<int>& reduced);
+  // The batch in flight takes no further chunk (the pool is wanted for something more urgent).
+  void YieldReductions();
+  bool ReductionsPending() const { return reducing || !reduceList.empty(); }
+
   std::uint64_t JobsDispatched() const { return jobsDispatched; }
+  std::uint64_t ReductionsSwapped() const { return reductionsSwapped; }
 
  private:
   bool HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const;
+  bool InRound(int chunk) const;
   std::shared_ptr<SurfaceRound> FreshRound();
   std::unique_ptr<PaddedChunk> FreshInput();
 
@@ -81,6 +119,12 @@ class SurfaceBuilder {
   std::vector<std::shared_ptr<SurfaceRound>> spareRounds;
   std::vector<std::unique_ptr<PaddedChunk>> spareInputs;
   std::uint64_t jobsDispatched = 0;
+
+  std::vector<char> toReduce;
+  std::vector<int> reduceList;
+  std::unique_ptr<ReductionBatch> batch;  // one, reused: a batch starts only once the last is taken
+  bool reducing = false;                  // the batch is in flight
+  std::uint64_t reductionsSwapped = 0;
 };
 
 }  // namespace voxel

@@ -145,7 +145,8 @@ void VoxelVolume::Finish() {
   Publish();
 }
 
-// Shows every surface swapped in since the last call, then the material and the load-complete.
+// Shows every surface and render mesh swapped in since the last call, then the material and the
+// load-complete.
 void VoxelVolume::Publish() {
   for (int chunk = 0; chunk < volume->ChunkCount(); ++chunk) {
     if (volume->Surface(chunk).version != shownVersions[chunk]) RefreshChunk(chunk);

@@ -1,10 +1,11 @@
 // The planet's voxel volume as a scene component: it owns the PlanetVolume, places it with its
 // object, steps it once per frame after LateUpdate, and shows every non-empty chunk through a
-// child MeshRenderer whose mesh is replaced in the very frame that chunk's collider is, so what
-// is drawn and what rays hit never disagree by more than the render mesh's reduction. The
-// renderers draw the chunks' reduced render meshes, or their full surfaces when asked to (to
-// measure what the reduction saves). Awake adds the VoxelSurfaceCollider that answers physics
-// queries when the object has none.
+// child MeshRenderer whose mesh is replaced in the very frame that chunk's collider is, by the
+// full mesh the collider holds (a fresh hole is drawn exactly as rays meet it), and again when
+// the chunk's reduced render mesh follows, so what is drawn and what rays hit never disagree by
+// more than the reduction. The renderers draw the reduced render meshes, or the full surfaces
+// when asked to (to measure what the reduction saves). Awake adds the VoxelSurfaceCollider that
+// answers physics queries when the object has none.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <glm/geometric.hpp>
 #include <limits>
 #include <map>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -156,6 +158,128 @@ TEST_F(ChunkReducerPlanetTest, CutsThePlanetsTrianglesSeveralTimesOver) {
     const double drawn = static_cast<double>(planet.RenderTriangleCount());
     ASSERT_GT(full, 10000.0);
     EXPECT_LT(drawn, full * c.share) << drawn << " of " << full;
+  }
+}
+
+// The small planet stepped frame by frame (its work runs inside Update), intact and reduced.
+class TwoPhasePublishTest : public ::testing::Test {
+ protected:
+  TwoPhasePublishTest() : planet(testing::SmallVolume(0), testing::SmallPlanet()) {
+    planet.Regenerate();
+    planet.Finish();
+  }
+
+  glm::vec3 SurfacePoint(const glm::vec3& direction) {
+    SurfaceHit hit;
+    EXPECT_TRUE(planet.Raycast(direction * 20.0f, -direction, 1000.0f, hit));
+    return hit.point;
+  }
+
+  // Every chunk draws its live full mesh or that mesh's own reduction, never one reduced from a
+  // surface that is gone. Checked again only where the surface's version moved.
+  void ExpectDrawnFromLiveSurfaces() {
+    checkedVersions.resize(planet.ChunkCount(), ~std::uint64_t{0});
+    for (int c = 0; c < planet.ChunkCount(); ++c) {
+      const ChunkSurface& surface = planet.Surface(c);
+      if (checkedVersions[c] == surface.version) continue;
+      checkedVersions[c] = surface.version;
+      ASSERT_EQ(surface.renderMesh == nullptr, surface.mesh == nullptr) << "chunk " << c;
+      if (!surface.Reduced()) continue;
+      EXPECT_TRUE(testing::IsReductionOf(*surface.renderMesh, *surface.mesh, planet.Grid().VoxelSize()))
+          << "chunk " << c << " draws a reduction of a surface no longer live";
+    }
+  }
+
+  PlanetVolume planet;
+  std::vector<std::uint64_t> checkedVersions;
+};
+
+// The round an edit starts makes the hole live for rays and drawn in full in the same frame; the
+// next frame swaps in the reduction of exactly those chunks, with the border their full mesh has.
+TEST_F(TwoPhasePublishTest, AnEditedChunkIsDrawnInFullWithItsColliderThenReducedWithTheSameBorder) {
+  for (int c = 0; c < planet.ChunkCount(); ++c) {
+    ASSERT_EQ(planet.Surface(c).Reduced(), !planet.Surface(c).Empty()) << "the loaded planet is reduced";
+  }
+  const EditTicket ticket = planet.ModifySphere(testing::Strike(SurfacePoint({0.2f, 1.0f, 0.1f}), 0.6f));
+  ASSERT_NE(ticket, 0u);
+  planet.Update();  // starts the round
+  ASSERT_FALSE(planet.IsLive(ticket));
+  planet.Update();  // swaps it in
+  ASSERT_TRUE(planet.IsLive(ticket));
+  const std::set<int> edited(planet.SwappedChunks().begin(), planet.SwappedChunks().end());
+  ASSERT_FALSE(edited.empty());
+  EXPECT_TRUE(planet.ReducedChunks().empty());
+  std::set<int> withSurface;
+  for (int c = 0; c < planet.ChunkCount(); ++c) {
+    const ChunkSurface& surface = planet.Surface(c);
+    if (surface.Empty()) continue;
+    if (edited.count(c)) {
+      withSurface.insert(c);
+      EXPECT_EQ(surface.renderMesh, surface.mesh) << "chunk " << c << " is drawn as rays meet it";
+    } else {
+      EXPECT_TRUE(surface.Reduced()) << "untouched chunk " << c << " keeps its reduction";
+    }
+  }
+  ASSERT_FALSE(withSurface.empty());
+  EXPECT_TRUE(planet.IsBusy()) << "the reductions follow";
+  const std::uint64_t reducedBefore = planet.Stats().renderMeshesReduced;
+
+  planet.Update();  // the follow-up batch
+  EXPECT_TRUE(planet.SwappedChunks().empty()) << "the surface itself stays";
+  EXPECT_EQ(std::set<int>(planet.ReducedChunks().begin(), planet.ReducedChunks().end()), withSurface);
+  EXPECT_EQ(planet.Stats().renderMeshesReduced - reducedBefore, withSurface.size());
+  for (int c : withSurface) {
+    const ChunkSurface& surface = planet.Surface(c);
+    ASSERT_TRUE(surface.Reduced()) << "chunk " << c;
+    EXPECT_LT(surface.renderMesh->TriangleCount(), surface.mesh->TriangleCount()) << "chunk " << c;
+    EXPECT_TRUE(BorderEdges(*surface.renderMesh) == BorderEdges(*surface.mesh)) << "chunk " << c << ": a crack opens";
+    EXPECT_TRUE(testing::IsReductionOf(*surface.renderMesh, *surface.mesh, planet.Grid().VoxelSize())) << "chunk " << c;
+  }
+  EXPECT_FALSE(planet.IsBusy());
+  EXPECT_EQ(Seams(testing::LiveRenderMeshes(planet)), 0u);
+}
+
+// Edits that follow one another at the same spot, with the earlier hole's reduction still to
+// come, frame after frame: what is drawn is always the live surface or its own reduction, and
+// when the edits stop the last surface ends reduced.
+TEST_F(TwoPhasePublishTest, ANewerEditSupersedesTheReductionStillPending) {
+  const glm::vec3 top = SurfacePoint({0.0f, 0.0f, 1.0f});
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame < 5) planet.ModifySphere(testing::Strike(top + glm::vec3(0.05f * frame, 0.0f, 0.0f), 0.5f));
+    planet.Update();
+    ExpectDrawnFromLiveSurfaces();
+    for (int c : planet.SwappedChunks()) EXPECT_FALSE(planet.Surface(c).Reduced()) << "chunk " << c;
+  }
+  planet.Finish();
+  ExpectDrawnFromLiveSurfaces();
+  for (int c = 0; c < planet.ChunkCount(); ++c) EXPECT_EQ(planet.Surface(c).Reduced(), !planet.Surface(c).Empty()) << c;
+}
+
+// The same with real workers finishing in any order: edits arrive while reductions run, and none
+// reduced from a replaced surface is ever swapped in.
+TEST(TwoPhasePublish, WorkersNeverSwapInAReductionOfAReplacedSurface) {
+  PlanetVolume planet(testing::SmallVolume(2), testing::SmallPlanet());
+  planet.Regenerate();
+  planet.Finish();
+  SurfaceHit hit;
+  ASSERT_TRUE(planet.Raycast({0, 0, 20}, {0, 0, -1}, 1000.0f, hit));
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame < 40) planet.ModifySphere(testing::Strike(hit.point + glm::vec3(0.03f * (frame % 7), 0.02f * (frame % 5), 0.0f), 0.35f));
+    planet.Update();
+    for (int c : planet.ReducedChunks()) {
+      const ChunkSurface& surface = planet.Surface(c);
+      ASSERT_TRUE(surface.Reduced());
+      EXPECT_TRUE(testing::IsReductionOf(*surface.renderMesh, *surface.mesh, planet.Grid().VoxelSize())) << "chunk " << c;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(500 * (frame % 4)));
+  }
+  planet.Finish();
+  for (int c = 0; c < planet.ChunkCount(); ++c) {
+    const ChunkSurface& surface = planet.Surface(c);
+    if (surface.Empty()) continue;
+    ASSERT_TRUE(surface.Reduced()) << "chunk " << c;
+    EXPECT_TRUE(testing::IsReductionOf(*surface.renderMesh, *surface.mesh, planet.Grid().VoxelSize())) << "chunk " << c;
   }
 }
 

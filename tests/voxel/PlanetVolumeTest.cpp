@@ -89,6 +89,7 @@ TEST_F(PlanetVolumeTest, CarvedPlanetIsClosedAcrossChunkBorders) {
 TEST_F(PlanetVolumeTest, RegenerationRestoresThePristineVolumeAndRebuildsOnlyWhatChanged) {
   ASSERT_EQ(loads, 1);
   const std::uint64_t intactHash = testing::SurfaceHash(planet);
+  const std::uint64_t intactFullHash = testing::SurfaceHash(planet, false);
   std::set<int> touched;
   const std::uint64_t jobsBefore = planet.Stats().jobsDispatched;
   for (const glm::vec3& d : {glm::vec3(0, 0, 1), glm::vec3(1, 0.1f, 0), glm::vec3(0, -1, 0.2f)}) {
@@ -116,6 +117,10 @@ TEST_F(PlanetVolumeTest, RegenerationRestoresThePristineVolumeAndRebuildsOnlyWha
   for (int i = 0; i < planet.ChunkCount(); ++i) {
     ASSERT_TRUE(planet.Samples().Chunk(i) == fresh.Samples().Chunk(i)) << "chunk " << i;
   }
+  // Live as the intact planet for rays at the load-complete; drawn as it once the follow-up
+  // reductions are in.
+  EXPECT_EQ(testing::SurfaceHash(planet, false), intactFullHash);
+  planet.Finish();
   EXPECT_EQ(testing::SurfaceHash(planet), intactHash);
   EXPECT_FALSE(rebuilt.empty());
   for (int chunk : rebuilt)

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "voxel/ChunkMesh.h"
+#include "voxel/ChunkReducer.h"
 #include "voxel/PlanetVolume.h"
 
 namespace voxel::testing {
@@ -125,8 +126,16 @@ inline std::vector<const ChunkMesh*> LiveRenderMeshes(const PlanetVolume& planet
   return meshes;
 }
 
-// FNV-1a over every byte of every live mesh and render mesh, in chunk order.
-inline std::uint64_t SurfaceHash(const PlanetVolume& planet) {
+// Whether drawn is, bit for bit, the render mesh the reduction makes of full at this voxel size.
+inline bool IsReductionOf(const ChunkMesh& drawn, const ChunkMesh& full, float voxelSize) {
+  ChunkMesh expected;
+  ChunkReducer::Build(full, ChunkReducer::kMaxErrorVoxels * voxelSize, expected);
+  return drawn.positions == expected.positions && drawn.normals == expected.normals &&
+         drawn.indices == expected.indices;
+}
+
+// FNV-1a over every byte of every live mesh and, unless left out, render mesh, in chunk order.
+inline std::uint64_t SurfaceHash(const PlanetVolume& planet, bool withRenderMeshes = true) {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](const void* data, std::size_t bytes) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -134,7 +143,8 @@ inline std::uint64_t SurfaceHash(const PlanetVolume& planet) {
   };
   for (int i = 0; i < planet.ChunkCount(); ++i) {
     mix(&i, sizeof(i));
-    for (const ChunkMesh* mesh : {planet.Surface(i).mesh.get(), planet.Surface(i).renderMesh.get()}) {
+    const ChunkSurface& surface = planet.Surface(i);
+    for (const ChunkMesh* mesh : {surface.mesh.get(), withRenderMeshes ? surface.renderMesh.get() : nullptr}) {
       if (!mesh) continue;
       mix(mesh->positions.data(), mesh->positions.size() * sizeof(glm::vec3));
       mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));

@@ -48,8 +48,8 @@ class VoxelVolumeTest : public engine::EngineTest {
     planet->SetActive(true);
   }
 
-  // Regenerates and steps frames (checking what is shown after each) until the load completes;
-  // a volume with workers is waited for instead.
+  // Regenerates and steps frames (checking what is shown after each) until the load completes
+  // and the render meshes are reduced; a volume with workers is waited for instead.
   void Load() {
     int completions = 0;
     volume->SetLoadCompleteCallback([&] { ++completions; });
@@ -58,12 +58,14 @@ class VoxelVolumeTest : public engine::EngineTest {
       volume->Finish();
     } else {
       StepChecked([&] { return completions > 0; });
+      StepChecked([&] { return !volume->Volume().IsBusy(); });
     }
     ASSERT_EQ(completions, 1);
   }
 
   // Steps frames until `done`, checking after each frame that the chunk renderers show exactly
-  // the live surfaces and that a renderer's mesh changed exactly when its surface was swapped.
+  // the live surfaces and that a renderer's mesh changed exactly when its surface or its render
+  // mesh was swapped.
   void StepChecked(const std::function<bool()>& done) {
     for (int frame = 0; frame < 200 && !done(); ++frame) {
       std::vector<const engine::Mesh*> before(volume->Volume().ChunkCount(), nullptr);
@@ -72,12 +74,17 @@ class VoxelVolumeTest : public engine::EngineTest {
       }
       Step();
       const std::vector<int>& swapped = volume->Volume().SwappedChunks();
+      const std::vector<int>& reduced = volume->Volume().ReducedChunks();
       for (int c = 0; c < volume->Volume().ChunkCount(); ++c) {
         ExpectShown(c);
         const engine::MeshRenderer* r = volume->ChunkRenderer(c);
         const bool changed = r && r->mesh.get() != before[c];
         const bool wasSwapped = std::find(swapped.begin(), swapped.end(), c) != swapped.end();
-        EXPECT_EQ(changed, wasSwapped && r != nullptr) << "chunk " << c << ": redrawn iff swapped";
+        const bool wasReduced = std::find(reduced.begin(), reduced.end(), c) != reduced.end();
+        EXPECT_FALSE(wasSwapped && wasReduced) << "chunk " << c << ": reduced from a surface no longer live";
+        // Only what is drawn changes with a reduction, and only while the reduced meshes are drawn.
+        const bool redrawn = wasSwapped || (wasReduced && volume->ReducesRenderMesh());
+        EXPECT_EQ(changed, redrawn && r != nullptr) << "chunk " << c << ": redrawn iff swapped or reduced";
       }
     }
     ASSERT_TRUE(done()) << "did not finish within 200 frames";
@@ -306,6 +313,55 @@ TEST_F(VoxelVolumeTest, SurfaceBuilderSwitchesBetweenReducedAndFullMeshes) {
   builder->reduceRenderMesh = true;
   Step();
   drawsFull(false);
+}
+
+// A strike's hole is drawn in the frame its collider goes live, with the very mesh rays meet, so
+// what is drawn and what is hit agree exactly; the next frame draws the reduced mesh instead.
+TEST_F(VoxelVolumeTest, AHoleIsDrawnInFullInTheFrameItsColliderGoesLiveThenReduced) {
+  MakePlanet(0);
+  Load();
+  const glm::vec3 up = glm::normalize(glm::vec3(0.3f, 1.0f, -0.2f));
+  const glm::vec3 top = SurfacePoint(glm::vec3(0.0f), up);
+  const EditTicket ticket = volume->Volume().ModifySphere(testing::Strike(top, 0.6f));
+  ASSERT_NE(ticket, 0u);
+  std::vector<int> edited;
+  StepChecked([&] {
+    edited = volume->Volume().SwappedChunks();
+    return volume->Volume().IsLive(ticket);
+  });
+  ASSERT_FALSE(edited.empty());
+  int drawnInFull = 0;
+  for (int c : edited) {
+    const ChunkSurface& surface = volume->Volume().Surface(c);
+    const engine::MeshRenderer* r = volume->ChunkRenderer(c);
+    ASSERT_EQ(r != nullptr, !surface.Empty());
+    if (!r) continue;
+    ++drawnInFull;
+    EXPECT_EQ(r->mesh.get(), surface.mesh.get()) << "chunk " << c << " draws what its collider holds";
+  }
+  ASSERT_GT(drawnInFull, 0);
+  const std::vector<Placed> shown = ShownMeshes();
+  for (const glm::vec3& origin : {top + up * 3.0f, top + up * 2.0f + glm::vec3(0.4f, 0.0f, 0.1f)}) {
+    const glm::vec3 dir = glm::normalize(top - up * 0.3f - origin);
+    engine::RaycastHit hit;
+    float drawn = 0.0f;
+    ASSERT_TRUE(engine::Physics::Raycast(origin, dir, 1000.0f, kPlanetMask, hit));
+    ASSERT_TRUE(BruteForceHit(shown, origin, dir, drawn));
+    EXPECT_NEAR(hit.distance, drawn, 1e-4f) << "the hole drawn is the hole hit";
+  }
+
+  Step();
+  const std::vector<int>& reduced = volume->Volume().ReducedChunks();
+  EXPECT_EQ(static_cast<int>(reduced.size()), drawnInFull);
+  for (int c : edited) {
+    const ChunkSurface& surface = volume->Volume().Surface(c);
+    const engine::MeshRenderer* r = volume->ChunkRenderer(c);
+    if (!r) continue;
+    EXPECT_TRUE(std::find(reduced.begin(), reduced.end(), c) != reduced.end()) << "chunk " << c;
+    EXPECT_TRUE(surface.Reduced());
+    EXPECT_EQ(r->mesh.get(), surface.renderMesh.get()) << "chunk " << c << " draws its reduction";
+  }
+  EXPECT_FALSE(volume->Volume().IsBusy());
 }
 
 TEST_F(VoxelVolumeTest, ModifierSnapsToTheGridOfItsDepthOnThePlacedVolume) {

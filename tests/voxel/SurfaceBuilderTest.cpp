@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "voxel/PlanetVolume.h"
+#include "voxel/SurfaceBuilder.h"
+#include "voxel/VoxelTestSupport.h"
+
+namespace voxel {
+namespace {
+
+// A builder of its own over the small planet's samples, on a pool without workers, so the test
+// decides when the queued work runs; the planet lends it samples and full meshes.
+class SurfaceBuilderReductionTest : public ::testing::Test {
+ protected:
+  SurfaceBuilderReductionTest()
+      : source(testing::SmallVolume(0), testing::SmallPlanet()), pool(0), builder(source.Grid(), pool),
+        surfaces(source.ChunkCount()) {
+    source.Regenerate();
+    source.Finish();
+    for (int c = 0; c < source.ChunkCount(); ++c) {
+      if (!source.Surface(c).Empty()) withSurface.push_back(c);
+    }
+  }
+
+  void SetUp() override { ASSERT_GE(withSurface.size(), 3u); }
+
+  // What the volume does when a round swaps a surface in: drawn in full, queued for reduction.
+  void GoLive(int chunk, const std::shared_ptr<const ChunkMesh>& mesh) {
+    ChunkSurface& live = surfaces[chunk];
+    live.mesh = mesh;
+    live.renderMesh = mesh;
+    ++live.version;
+    builder.QueueReduction(chunk);
+  }
+
+  const std::shared_ptr<const ChunkMesh>& FullMesh(int chunk) const { return source.Surface(chunk).mesh; }
+
+  bool DrawsReductionOf(int chunk, const std::shared_ptr<const ChunkMesh>& full) const {
+    const ChunkSurface& live = surfaces[chunk];
+    return live.mesh == full && live.Reduced() &&
+           testing::IsReductionOf(*live.renderMesh, *full, source.Grid().VoxelSize());
+  }
+
+  PlanetVolume source;
+  WorkerPool pool;
+  SurfaceBuilder builder;
+  std::vector<ChunkSurface> surfaces;
+  std::vector<int> withSurface;
+  std::vector<int> reduced;
+};
+
+// A newer surface goes live while the older one's reduction is in flight: the finished reduction
+// is dropped, the newer surface stays drawn in full and is reduced by the next batch.
+TEST_F(SurfaceBuilderReductionTest, ANewerSurfaceWinsOverTheReductionInFlight) {
+  const int chunk = withSurface[0];
+  const std::shared_ptr<const ChunkMesh> older = FullMesh(withSurface[0]), newer = FullMesh(withSurface[1]);
+  GoLive(chunk, older);
+  builder.DispatchReductions(surfaces);
+  EXPECT_FALSE(builder.ApplyReductions(surfaces, reduced)) << "not run yet";
+  GoLive(chunk, newer);
+  const std::uint64_t newerVersion = surfaces[chunk].version;
+  pool.RunQueued();  // the older surface's reduction finishes now
+  ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
+  EXPECT_TRUE(reduced.empty());
+  EXPECT_EQ(surfaces[chunk].renderMesh, newer) << "the stale reduction must not be drawn";
+  EXPECT_EQ(surfaces[chunk].version, newerVersion);
+  EXPECT_TRUE(builder.ReductionsPending());
+
+  builder.DispatchReductions(surfaces);
+  pool.RunQueued();
+  ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
+  EXPECT_EQ(reduced, std::vector<int>{chunk});
+  EXPECT_TRUE(DrawsReductionOf(chunk, newer));
+  EXPECT_EQ(surfaces[chunk].version, newerVersion + 1) << "what is drawn changed";
+  EXPECT_FALSE(builder.ReductionsPending());
+}
+
+// A round started while a batch is in flight goes first: the batch's workers take no further
+// chunk, and what they left is queued again and reduced once the round has gone.
+TEST_F(SurfaceBuilderReductionTest, ARoundStartedWhileABatchRunsGoesFirst) {
+  const int a = withSurface[0], b = withSurface[1], edited = withSurface[2];
+  GoLive(a, FullMesh(a));
+  GoLive(b, FullMesh(b));
+  builder.DispatchReductions(surfaces);
+  builder.MarkChunkDirty(edited);
+  builder.Dispatch(source.Samples(), 1, 0);
+  pool.RunQueued();  // the batch's worker comes first in the queue, yields, and the round runs
+  ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
+  EXPECT_TRUE(reduced.empty()) << "the batch reduced a chunk with a round waiting";
+  EXPECT_FALSE(surfaces[a].Reduced());
+  EXPECT_TRUE(builder.ReductionsPending()) << "what it left is queued again";
+  std::shared_ptr<SurfaceRound> round = builder.TakeFinished();
+  ASSERT_NE(round, nullptr) << "the round ran behind the yielding batch";
+  ASSERT_EQ(round->jobs.size(), 1u);
+  EXPECT_NE(round->jobs[0].mesh, nullptr);
+  builder.Recycle(std::move(round));
+
+  builder.DispatchReductions(surfaces);
+  pool.RunQueued();
+  ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
+  EXPECT_EQ(reduced, (std::vector<int>{a, b}));
+  EXPECT_TRUE(DrawsReductionOf(a, FullMesh(a)));
+  EXPECT_TRUE(DrawsReductionOf(b, FullMesh(b)));
+}
+
+// Chunks that are about to be rebuilt (dirty, or in the round in flight) are not reduced from
+// the surface they are about to lose; they are queued again when their new surface goes live.
+TEST_F(SurfaceBuilderReductionTest, ChunksAboutToBeRebuiltWaitForTheirNewSurface) {
+  const int dirtyChunk = withSurface[0], inRound = withSurface[1], settled = withSurface[2];
+  GoLive(dirtyChunk, FullMesh(dirtyChunk));
+  GoLive(inRound, FullMesh(inRound));
+  GoLive(settled, FullMesh(settled));
+  builder.MarkChunkDirty(inRound);
+  builder.Dispatch(source.Samples(), 1, 0);
+  builder.MarkChunkDirty(dirtyChunk);
+  builder.DispatchReductions(surfaces);
+  pool.RunQueued();
+  ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
+  EXPECT_EQ(reduced, std::vector<int>{settled});
+  EXPECT_FALSE(surfaces[dirtyChunk].Reduced());
+  EXPECT_FALSE(surfaces[inRound].Reduced());
+  EXPECT_FALSE(builder.ReductionsPending()) << "left to the surfaces that replace them";
+}
+
+}  // namespace
+}  // namespace voxel
