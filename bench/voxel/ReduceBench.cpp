@@ -15,8 +15,8 @@ struct Reduced {
   double meshUsPerChunk = 0.0;
 };
 
-// Meshes every surface chunk once, then reduces each mesh into a fresh render mesh as a surface
-// job does, a few passes over the planet.
+// Meshes every surface chunk once, then reduces each mesh into a fresh render mesh as the
+// follow-up reduction of a live chunk does, a few passes over the planet.
 Reduced MeasureReduction(const voxel::PlanetVolume& planet, int passes) {
   const voxel::VoxelGrid& grid = planet.Grid();
   std::vector<voxel::PaddedChunk> inputs;

@@ -172,19 +172,12 @@ void SurfaceBuilder::Recycle(std::shared_ptr<SurfaceRound> finished) {
 
 std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {
   if (!round || round->remaining.load(std::memory_order_acquire) != 0) return nullptr;
+  roundTaken = true;
   return std::exchange(round, nullptr);
 }
 
 void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
   for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
-}
-
-bool SurfaceBuilder::InRound(int chunk) const {
-  if (!round) return false;
-  // A round's jobs are in chunk order.
-  const auto it = std::lower_bound(round->jobs.begin(), round->jobs.end(), chunk,
-                                   [](const SurfaceJob& job, int c) { return job.chunk < c; });
-  return it != round->jobs.end() && it->chunk == chunk;
 }
 
 void SurfaceBuilder::QueueReduction(int chunk) {
@@ -194,14 +187,17 @@ void SurfaceBuilder::QueueReduction(int chunk) {
 }
 
 void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces) {
-  if (reducing || reduceList.empty()) return;
+  // Edits that follow one another call after call keep the batch waiting: it would compete with
+  // them for the cores, and what it reduced would soon be rebuilt.
+  const bool quiet = !round && dirtyList.empty() && !roundTaken;
+  roundTaken = false;
+  if (reducing || !quiet || reduceList.empty()) return;
   std::sort(reduceList.begin(), reduceList.end());
   batch->tasks.clear();
   for (int chunk : reduceList) {
     toReduce[chunk] = 0;
     const ChunkSurface& live = surfaces[chunk];
-    // A chunk about to be rebuilt is reduced after it goes live again, from its new mesh.
-    if (live.Empty() || dirty[chunk] || InRound(chunk)) continue;
+    if (live.Empty()) continue;
     ReductionTask& task = batch->tasks.emplace_back();
     task.chunk = chunk;
     task.version = live.version;

@@ -5,9 +5,9 @@
 // changes again while a round runs is simply dirty for the next round.
 //
 // The reduced render mesh costs a worker ten times the meshing, so it follows as a batch of its
-// own once the full mesh is live (drawn meanwhile): a batch yields to every round started while
-// it runs (its workers take no further chunk), and its render meshes are swapped in only where
-// the surface is still the one they were reduced from. Reduced chunks keep their open border
+// own once the full mesh is live (drawn meanwhile) and the edits have paused: a batch yields to
+// every round started while it runs (its workers take no further chunk), and its render meshes
+// are swapped in only where the surface is still the one they were reduced from. Reduced chunks keep their open border
 // exactly, so a reduced chunk and a full one meet without a crack and can go live apart.
 // Rounds, batches and sample copies are recycled, so steady editing allocates nothing on the
 // main thread.
@@ -91,8 +91,9 @@ class SurfaceBuilder {
 
   // The follow-up phase. A chunk whose full mesh went live is queued for its reduction.
   void QueueReduction(int chunk);
-  // Starts a batch over the queued chunks that are settled (neither dirty nor in the round in
-  // flight: they go live again and are queued anew), only when no batch is in flight.
+  // Starts a batch over the queued chunks, only when the builder is quiet (no batch or round in
+  // flight, no chunk dirty, no round taken since the last call) — so once per frame, the frame
+  // after a hole went live without another edit following.
   void DispatchReductions(const std::vector<ChunkSurface>& surfaces);
   // Takes a finished batch: swaps in each render mesh whose chunk still shows the surface it was
   // reduced from (bumping its version) and lists the chunk in `reduced`; queues again what the
@@ -107,7 +108,6 @@ class SurfaceBuilder {
 
  private:
   bool HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const;
-  bool InRound(int chunk) const;
   std::shared_ptr<SurfaceRound> FreshRound();
   std::unique_ptr<PaddedChunk> FreshInput();
 
@@ -124,6 +124,7 @@ class SurfaceBuilder {
   std::vector<int> reduceList;
   std::unique_ptr<ReductionBatch> batch;  // one, reused: a batch starts only once the last is taken
   bool reducing = false;                  // the batch is in flight
+  bool roundTaken = false;                // a round was taken since the last DispatchReductions
   std::uint64_t reductionsSwapped = 0;
 };
 

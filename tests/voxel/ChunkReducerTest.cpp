@@ -195,7 +195,8 @@ class TwoPhasePublishTest : public ::testing::Test {
 };
 
 // The round an edit starts makes the hole live for rays and drawn in full in the same frame; the
-// next frame swaps in the reduction of exactly those chunks, with the border their full mesh has.
+// next quiet frame starts the reduction of exactly those chunks, and the one after swaps it in,
+// with the border their full mesh has.
 TEST_F(TwoPhasePublishTest, AnEditedChunkIsDrawnInFullWithItsColliderThenReducedWithTheSameBorder) {
   for (int c = 0; c < planet.ChunkCount(); ++c) {
     ASSERT_EQ(planet.Surface(c).Reduced(), !planet.Surface(c).Empty()) << "the loaded planet is reduced";
@@ -224,7 +225,10 @@ TEST_F(TwoPhasePublishTest, AnEditedChunkIsDrawnInFullWithItsColliderThenReduced
   EXPECT_TRUE(planet.IsBusy()) << "the reductions follow";
   const std::uint64_t reducedBefore = planet.Stats().renderMeshesReduced;
 
-  planet.Update();  // the follow-up batch
+  planet.Update();  // no edit followed: the follow-up batch starts
+  EXPECT_TRUE(planet.ReducedChunks().empty());
+  for (int c : withSurface) EXPECT_FALSE(planet.Surface(c).Reduced()) << "chunk " << c;
+  planet.Update();  // and goes live
   EXPECT_TRUE(planet.SwappedChunks().empty()) << "the surface itself stays";
   EXPECT_EQ(std::set<int>(planet.ReducedChunks().begin(), planet.ReducedChunks().end()), withSurface);
   EXPECT_EQ(planet.Stats().renderMeshesReduced - reducedBefore, withSurface.size());
@@ -256,8 +260,8 @@ TEST_F(TwoPhasePublishTest, ANewerEditSupersedesTheReductionStillPending) {
   for (int c = 0; c < planet.ChunkCount(); ++c) EXPECT_EQ(planet.Surface(c).Reduced(), !planet.Surface(c).Empty()) << c;
 }
 
-// The same with real workers finishing in any order: edits arrive while reductions run, and none
-// reduced from a replaced surface is ever swapped in.
+// The same with real workers finishing in any order: edits arrive now and then, while reductions
+// run, and none reduced from a replaced surface is ever swapped in.
 TEST(TwoPhasePublish, WorkersNeverSwapInAReductionOfAReplacedSurface) {
   PlanetVolume planet(testing::SmallVolume(2), testing::SmallPlanet());
   planet.Regenerate();
@@ -265,7 +269,7 @@ TEST(TwoPhasePublish, WorkersNeverSwapInAReductionOfAReplacedSurface) {
   SurfaceHit hit;
   ASSERT_TRUE(planet.Raycast({0, 0, 20}, {0, 0, -1}, 1000.0f, hit));
   for (int frame = 0; frame < 60; ++frame) {
-    if (frame < 40) planet.ModifySphere(testing::Strike(hit.point + glm::vec3(0.03f * (frame % 7), 0.02f * (frame % 5), 0.0f), 0.35f));
+    if (frame < 40 && frame % 3 == 0) planet.ModifySphere(testing::Strike(hit.point + glm::vec3(0.03f * (frame % 7), 0.02f * (frame % 5), 0.0f), 0.35f));
     planet.Update();
     for (int c : planet.ReducedChunks()) {
       const ChunkSurface& surface = planet.Surface(c);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,9 @@ TEST_F(SurfaceBuilderReductionTest, ARoundStartedWhileABatchRunsGoesFirst) {
   EXPECT_NE(round->jobs[0].mesh, nullptr);
   builder.Recycle(std::move(round));
 
+  builder.DispatchReductions(surfaces);  // the call after a round was taken waits
+  pool.RunQueued();
+  EXPECT_FALSE(builder.ApplyReductions(surfaces, reduced));
   builder.DispatchReductions(surfaces);
   pool.RunQueued();
   ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
@@ -105,23 +109,41 @@ TEST_F(SurfaceBuilderReductionTest, ARoundStartedWhileABatchRunsGoesFirst) {
   EXPECT_TRUE(DrawsReductionOf(b, FullMesh(b)));
 }
 
-// Chunks that are about to be rebuilt (dirty, or in the round in flight) are not reduced from
-// the surface they are about to lose; they are queued again when their new surface goes live.
-TEST_F(SurfaceBuilderReductionTest, ChunksAboutToBeRebuiltWaitForTheirNewSurface) {
-  const int dirtyChunk = withSurface[0], inRound = withSurface[1], settled = withSurface[2];
-  GoLive(dirtyChunk, FullMesh(dirtyChunk));
-  GoLive(inRound, FullMesh(inRound));
-  GoLive(settled, FullMesh(settled));
-  builder.MarkChunkDirty(inRound);
-  builder.Dispatch(source.Samples(), 1, 0);
-  builder.MarkChunkDirty(dirtyChunk);
+// A batch starts only once the builder is quiet: not while a chunk is dirty, nor with a round
+// in flight, nor in the call that follows a round being taken, as when edits come frame after
+// frame; then it reduces everything queued meanwhile.
+TEST_F(SurfaceBuilderReductionTest, ABatchWaitsUntilTheEditsPause) {
+  const int a = withSurface[0], b = withSurface[1], edited = withSurface[2];
+  GoLive(a, FullMesh(a));
+  GoLive(b, FullMesh(b));
+  const struct {
+    const char* name;
+    std::function<void()> next;  // the step that leads to the case
+  } cases[] = {
+      {"a chunk is dirty", [&] { builder.MarkChunkDirty(edited); }},
+      {"a round is in flight", [&] { builder.Dispatch(source.Samples(), 1, 0); }},
+      {"a round was just taken",
+       [&] {
+         pool.RunQueued();
+         std::shared_ptr<SurfaceRound> round = builder.TakeFinished();
+         ASSERT_NE(round, nullptr);
+         builder.Recycle(std::move(round));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.next();
+    builder.DispatchReductions(surfaces);
+    pool.RunQueued();
+    EXPECT_FALSE(builder.ApplyReductions(surfaces, reduced)) << "a batch started";
+    EXPECT_TRUE(builder.ReductionsPending());
+  }
   builder.DispatchReductions(surfaces);
   pool.RunQueued();
   ASSERT_TRUE(builder.ApplyReductions(surfaces, reduced));
-  EXPECT_EQ(reduced, std::vector<int>{settled});
-  EXPECT_FALSE(surfaces[dirtyChunk].Reduced());
-  EXPECT_FALSE(surfaces[inRound].Reduced());
-  EXPECT_FALSE(builder.ReductionsPending()) << "left to the surfaces that replace them";
+  EXPECT_EQ(reduced, (std::vector<int>{a, b}));
+  EXPECT_TRUE(DrawsReductionOf(a, FullMesh(a)));
+  EXPECT_FALSE(builder.ReductionsPending());
 }
 
 }  // namespace

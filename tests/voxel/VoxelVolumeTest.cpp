@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -316,7 +317,8 @@ TEST_F(VoxelVolumeTest, SurfaceBuilderSwitchesBetweenReducedAndFullMeshes) {
 }
 
 // A strike's hole is drawn in the frame its collider goes live, with the very mesh rays meet, so
-// what is drawn and what is hit agree exactly; the next frame draws the reduced mesh instead.
+// what is drawn and what is hit agree exactly; the reduced mesh follows two frames later (one to
+// start its work once no edit followed, one to swap it in).
 TEST_F(VoxelVolumeTest, AHoleIsDrawnInFullInTheFrameItsColliderGoesLiveThenReduced) {
   MakePlanet(0);
   Load();
@@ -350,7 +352,13 @@ TEST_F(VoxelVolumeTest, AHoleIsDrawnInFullInTheFrameItsColliderGoesLiveThenReduc
     EXPECT_NEAR(hit.distance, drawn, 1e-4f) << "the hole drawn is the hole hit";
   }
 
-  Step();
+  auto stepOnce = [&] {
+    bool stepped = false;
+    StepChecked([&] { return std::exchange(stepped, true); });
+  };
+  stepOnce();  // no edit followed: the reductions start
+  EXPECT_TRUE(volume->Volume().ReducedChunks().empty());
+  stepOnce();
   const std::vector<int>& reduced = volume->Volume().ReducedChunks();
   EXPECT_EQ(static_cast<int>(reduced.size()), drawnInFull);
   for (int c : edited) {
