@@ -7,8 +7,9 @@
 // The reduced render mesh costs a worker ten times the meshing, so it follows as a batch of its
 // own once the full mesh is live (drawn meanwhile) and the edits have paused: a batch yields to
 // every round started while it runs (its workers take no further chunk), and its render meshes
-// are swapped in only where the surface is still the one they were reduced from. Reduced chunks keep their open border
-// exactly, so a reduced chunk and a full one meet without a crack and can go live apart.
+// are swapped in only where the surface is still the one they were reduced from. Reduced chunks
+// keep their open border exactly, so a reduced chunk and a full one meet without a crack and
+// can go live apart.
 // Rounds, batches and sample copies are recycled, so steady editing allocates nothing on the
 // main thread.
 #pragma once
@@ -92,8 +93,8 @@ class SurfaceBuilder {
   // The follow-up phase. A chunk whose full mesh went live is queued for its reduction.
   void QueueReduction(int chunk);
   // Starts a batch over the queued chunks, only when the builder is quiet (no batch or round in
-  // flight, no chunk dirty, no round taken since the last call) — so once per frame, the frame
-  // after a hole went live without another edit following.
+  // flight, no chunk dirty, no round taken since the last call). Called once a frame, that is
+  // the frame after a hole went live if no other edit followed.
   void DispatchReductions(const std::vector<ChunkSurface>& surfaces);
   // Takes a finished batch: swaps in each render mesh whose chunk still shows the surface it was
   // reduced from (bumping its version) and lists the chunk in `reduced`; queues again what the

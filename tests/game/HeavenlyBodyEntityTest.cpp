@@ -121,9 +121,11 @@ class HeavenlyBodyEntityTest : public engine::EngineTest {
     go->SetActive(true);
   }
 
+  // Until the load completes and the render meshes that follow it are in.
   void Load(int id = 101) {
     entity->InitCmp(manager->PlayerData()->GetHeavenlyBodyData(id), [this] { ++loads; });
     StepUntil([this] { return loads > 0; });
+    StepUntil([this] { return !volume->Volume().IsBusy(); });
   }
   void StepUntil(const std::function<bool()>& done, float dt = 0.25f) {
     for (int frame = 0; frame < 2000 && !done(); ++frame) Step(dt);
@@ -344,6 +346,7 @@ TEST_F(HeavenlyBodyEntityTest, ResetRestoresTheIntactPlanetAndReportsOnlyWhenAsk
   MakePlanet();
   Load();
   const std::uint64_t intact = voxel::testing::SurfaceHash(volume->Volume());
+  const std::uint64_t intactFull = voxel::testing::SurfaceHash(volume->Volume(), false);
   glm::vec3 normal;
   const glm::vec3 at = SurfacePoint({0, 0, 1}, &normal);
   entity->OnHit(at, weapon, "", normal, "", 1.0f);
@@ -355,8 +358,9 @@ TEST_F(HeavenlyBodyEntityTest, ResetRestoresTheIntactPlanetAndReportsOnlyWhenAsk
   entity->OnReset([&] { ++resets; }, true);
   EXPECT_EQ(Events("Planet_Reset_Id_"), (std::vector<Event>{{"Planet_Reset_Id_101", ""}}));
   StepUntil([&] { return resets > 0; });
-  EXPECT_EQ(voxel::testing::SurfaceHash(volume->Volume()), intact);
+  EXPECT_EQ(voxel::testing::SurfaceHash(volume->Volume(), false), intactFull);
   StepFrames(20);
+  EXPECT_EQ(voxel::testing::SurfaceHash(volume->Volume()), intact) << "drawn as the intact planet once reduced";
   EXPECT_EQ(resets, 1);
   EXPECT_GE(entity->LengthOfStay(), 3) << "a reset does not restart the stay";
 
