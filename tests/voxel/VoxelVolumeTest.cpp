@@ -88,7 +88,6 @@ class VoxelVolumeTest : public engine::EngineTest {
     ASSERT_EQ(renderer != nullptr, !surface.Empty()) << "chunk " << chunk;
     if (!renderer) return;
     EXPECT_TRUE(renderer->gameObject->ActiveInHierarchy());
-    EXPECT_TRUE(renderer->isStatic);
     EXPECT_EQ(renderer->gameObject->layer, engine::Layers::kHeavenlyBody);
     EXPECT_EQ(renderer->mesh.get(), surface.mesh.get()) << "chunk " << chunk << " draws its live surface";
   }

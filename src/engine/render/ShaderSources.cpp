@@ -17,19 +17,40 @@ out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The cofactors are the inverse transpose up to a scale, which the fragment normalises away.
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
   vUv = aUv * uTexST.xy + uTexST.zw;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kLitFragment = R"(
-uniform sampler2D uMainTex;
-uniform vec4 uColor;
+// The light a lit surface gets: the key light, a sky term that is brighter on faces that turn
+// towards the light and dimmer away from it, and a fill from the camera that fades out where
+// the key light already shines, so every side that faces the viewer shows its shape.
+const char* const kLighting = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFill;
+uniform vec3 uEye;
+vec3 Lighting(vec3 n, vec3 world) {
+  float facing = dot(n, -uLightDir);
+  float diffuse = max(facing, 0.0);
+  vec3 sky = uAmbient * (0.75 + 0.25 * facing);
+  vec3 toEye = normalize(uEye - world);
+  float fill = max(dot(n, toEye), 0.0) * (1.0 - diffuse);
+  return sky + uLightColor * diffuse + uFill * fill;
+}
+)";
+
+std::string WithLighting(const char* fragmentBody) { return std::string(kLighting) + fragmentBody; }
+
+const char* const kLitFragment = R"(
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -37,8 +58,7 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 albedo = uColor * vColor * texture(uMainTex, vUv);
-  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+  fragColor = vec4(albedo.rgb * Lighting(normalize(vNormal), vWorld), albedo.a);
 }
 )";
 
@@ -62,9 +82,6 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec4 uTexST;
 uniform float uTriplanarScale;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -72,15 +89,22 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 w = pow(abs(n), vec3(4.0));
-  w /= max(w.x + w.y + w.z, 1e-5);
+  vec3 n2 = n * n;
+  // Projections that would add under 3% are skipped: most pixels then read one or two.
+  vec3 w = max(n2 * n2 / max(dot(n2, n2), 1e-5) - 0.03, 0.0);
+  w /= w.x + w.y + w.z;
   vec3 p = vWorld * uTriplanarScale;
-  vec4 tx = texture(uMainTex, p.zy * uTexST.xy + uTexST.zw);
-  vec4 ty = texture(uMainTex, p.xz * uTexST.xy + uTexST.zw);
-  vec4 tz = texture(uMainTex, p.xy * uTexST.xy + uTexST.zw);
-  vec4 albedo = uColor * vColor * (tx * w.x + ty * w.y + tz * w.z);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+  vec2 ux = p.zy * uTexST.xy + uTexST.zw;
+  vec2 uy = p.xz * uTexST.xy + uTexST.zw;
+  vec2 uz = p.xy * uTexST.xy + uTexST.zw;
+  // Gradients taken outside the branches, where every pixel of a quad still runs.
+  vec4 gx = vec4(dFdx(ux), dFdy(ux)), gy = vec4(dFdx(uy), dFdy(uy)), gz = vec4(dFdx(uz), dFdy(uz));
+  vec4 t = vec4(0.0);
+  if (w.x > 0.0) t += w.x * textureGrad(uMainTex, ux, gx.xy, gx.zw);
+  if (w.y > 0.0) t += w.y * textureGrad(uMainTex, uy, gy.xy, gy.zw);
+  if (w.z > 0.0) t += w.z * textureGrad(uMainTex, uz, gz.xy, gz.zw);
+  vec4 albedo = uColor * vColor * t;
+  fragColor = vec4(albedo.rgb * Lighting(n, vWorld), albedo.a);
 }
 )";
 

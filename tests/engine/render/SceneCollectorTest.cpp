@@ -56,7 +56,7 @@ TEST_F(SceneCollectorTest, IdenticalWeaponsBecomeOneInstancedItemPerPart) {
   RenderQueue queue = Collect();
   ASSERT_EQ(queue.DrawCount(), 2u);
   size_t instances = 0;
-  for (const DrawItem& item : queue.opaque) instances += item.instances.size();
+  for (const DrawItem& item : queue.opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 300u);
 
   // A private material (a scrolling part) is its own item; the rest stay together.
@@ -66,7 +66,7 @@ TEST_F(SceneCollectorTest, IdenticalWeaponsBecomeOneInstancedItemPerPart) {
   for (int i = 0; i < 50; ++i) weapons[static_cast<size_t>(i)]->SetActive(false);
   queue = Collect();
   instances = 0;
-  for (const DrawItem& item : queue.opaque) instances += item.instances.size();
+  for (const DrawItem& item : queue.opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 150u);
 }
 
@@ -78,7 +78,7 @@ TEST_F(SceneCollectorTest, ObjectsOutsideTheViewOrItsLayersAreCulled) {
   for (Transform* part : hidden->transform->Children()) part->gameObject->layer = 5;
   camera->cullingMask = ~(1u << 5);
   size_t instances = 0;
-  for (const DrawItem& item : Collect().opaque) instances += item.instances.size();
+  for (const DrawItem& item : Collect().opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 3u);
 }
 
