@@ -38,6 +38,7 @@ class Renderer {
   void Render();
   const RenderStats& LastFrameStats() const { return stats; }
   const SceneCollector& Collector() const { return collector; }
+  const GpuMeshCache& MeshCache() const { return meshes; }
 
  private:
   struct Lighting {
