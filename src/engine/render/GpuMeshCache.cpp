@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/BufferFill.h"
 
 namespace engine {
 namespace {
@@ -51,16 +52,6 @@ void Interleave(const Mesh& mesh, size_t stride, std::vector<std::byte>& out) {
     if (!mesh.colors.empty()) std::memcpy(at + offset, &mesh.colors[i], kColorBytes);
     at += stride;
   }
-}
-
-// Fills a bound buffer, growing its storage only when the data no longer fits.
-void Fill(GLenum target, const void* data, size_t bytes, size_t& capacity, bool firstFill) {
-  if (bytes > capacity) {
-    // A buffer filled again is likely to be filled every frame: leave it room to grow.
-    capacity = firstFill ? bytes : bytes + bytes / 2;
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
-  }
-  if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 }  // namespace
@@ -134,15 +125,18 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   glBindVertexArray(gpu.vao);
   SetUpAttributes(mesh, gpu);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  Fill(GL_ARRAY_BUFFER, vertexStaging.data(), vertexStaging.size(), gpu.vboCapacity, firstFill);
+  // A mesh filled again is likely to be filled every frame: its buffers get room to grow.
+  BufferFill::Fill(GL_ARRAY_BUFFER, vertexStaging.data(), vertexStaging.size(), gpu.vboCapacity, !firstFill);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   if (mesh.positions.size() <= 0xffffu) {
     shortIndices.assign(mesh.indices.begin(), mesh.indices.end());
     gpu.indexType = GL_UNSIGNED_SHORT;
-    Fill(GL_ELEMENT_ARRAY_BUFFER, shortIndices.data(), shortIndices.size() * sizeof(std::uint16_t), gpu.iboCapacity, firstFill);
+    BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, shortIndices.data(), shortIndices.size() * sizeof(std::uint16_t), gpu.iboCapacity,
+                     !firstFill);
   } else {
     gpu.indexType = GL_UNSIGNED_INT;
-    Fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t), gpu.iboCapacity, firstFill);
+    BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t), gpu.iboCapacity,
+                     !firstFill);
   }
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(mesh.indices.size());

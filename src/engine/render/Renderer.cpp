@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BufferFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlStateGuard.h"
 #include "engine/render/Light.h"
@@ -38,7 +39,7 @@ Renderer::Renderer()
       meshes(instanceBuffer),
       lit("lit", ShaderSources::kMeshVertex, ShaderSources::WithLighting(ShaderSources::kLitFragment).c_str()),
       unlit("unlit", ShaderSources::kMeshVertex, ShaderSources::kUnlitFragment),
-      triplanar("planet-triplanar", ShaderSources::kMeshVertex,
+      triplanar("planet-triplanar", ShaderSources::kPlanetVertex,
                 ShaderSources::WithLighting(ShaderSources::kTriplanarFragment).c_str()),
       stars("stars", ShaderSources::kStarVertex, ShaderSources::kStarFragment),
       ui(textures),
@@ -115,15 +116,8 @@ void Renderer::DrawStars(const Camera& camera, int height) {
 }
 
 void Renderer::UploadInstances() {
-  const std::vector<glm::mat4>& instances = queue.instances;
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  if (instances.size() > instanceCapacity) {
-    instanceCapacity = instances.size() + instances.size() / 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(glm::mat4)), nullptr, GL_STREAM_DRAW);
-  }
-  if (!instances.empty()) {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(glm::mat4)), instances.data());
-  }
+  BufferFill::Fill(GL_ARRAY_BUFFER, queue.instances.data(), queue.instances.size() * sizeof(glm::mat4), instanceCapacity, true);
 }
 
 void Renderer::SetCulling(bool cull) {

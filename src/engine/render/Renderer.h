@@ -67,7 +67,7 @@ class Renderer {
   SceneCollector collector;
   RenderQueue queue;
   std::shared_ptr<Mesh> starMesh;
-  size_t instanceCapacity = 0;  // matrices the instance buffer has room for
+  size_t instanceCapacity = 0;  // bytes of the instance buffer's storage
   // What the frame has bound so far, so consecutive draws skip repeating it.
   const ShaderProgram* boundProgram = nullptr;
   std::uint64_t boundMaterial = 0;

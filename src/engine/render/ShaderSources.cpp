@@ -27,6 +27,25 @@ void main() {
 }
 )";
 
+// The planet's chunks carry only positions and normals, and every varying costs each triangle's
+// set-up on a software renderer, so the planet passes on only what its fragment reads.
+const char* const kPlanetVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
+  gl_Position = uViewProj * world;
+}
+)";
+
 // The light a lit surface gets: the key light, a sky term that is brighter on faces that turn
 // towards the light and dimmer away from it, and a fill from the camera that fades out where
 // the key light already shines, so every side that faces the viewer shows its shape.
@@ -76,7 +95,7 @@ void main() {
 )";
 
 // Projects the texture along the three world axes and blends by the normal, so chunk meshes
-// need no uvs and neighbouring chunks line up.
+// need no uvs and neighbouring chunks line up. Vertex colours are not read.
 const char* const kTriplanarFragment = R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
@@ -84,8 +103,6 @@ uniform vec4 uTexST;
 uniform float uTriplanarScale;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -103,7 +120,7 @@ void main() {
   if (w.x > 0.0) t += w.x * textureGrad(uMainTex, ux, gx.xy, gx.zw);
   if (w.y > 0.0) t += w.y * textureGrad(uMainTex, uy, gy.xy, gy.zw);
   if (w.z > 0.0) t += w.z * textureGrad(uMainTex, uz, gz.xy, gz.zw);
-  vec4 albedo = uColor * vColor * t;
+  vec4 albedo = uColor * t;
   fragColor = vec4(albedo.rgb * Lighting(n, vWorld), albedo.a);
 }
 )";
