@@ -106,20 +106,13 @@ in vec3 vNormal;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 n2 = n * n;
-  // Projections that would add under 3% are skipped: most pixels then read one or two.
-  vec3 w = max(n2 * n2 / max(dot(n2, n2), 1e-5) - 0.03, 0.0);
-  w /= w.x + w.y + w.z;
+  vec3 w = pow(abs(n), vec3(4.0));
+  w /= max(w.x + w.y + w.z, 1e-5);
   vec3 p = vWorld * uTriplanarScale;
-  vec2 ux = p.zy * uTexST.xy + uTexST.zw;
-  vec2 uy = p.xz * uTexST.xy + uTexST.zw;
-  vec2 uz = p.xy * uTexST.xy + uTexST.zw;
-  // Gradients taken outside the branches, where every pixel of a quad still runs.
-  vec4 gx = vec4(dFdx(ux), dFdy(ux)), gy = vec4(dFdx(uy), dFdy(uy)), gz = vec4(dFdx(uz), dFdy(uz));
-  vec4 t = vec4(0.0);
-  if (w.x > 0.0) t += w.x * textureGrad(uMainTex, ux, gx.xy, gx.zw);
-  if (w.y > 0.0) t += w.y * textureGrad(uMainTex, uy, gy.xy, gy.zw);
-  if (w.z > 0.0) t += w.z * textureGrad(uMainTex, uz, gz.xy, gz.zw);
+  vec4 tx = texture(uMainTex, p.zy * uTexST.xy + uTexST.zw);
+  vec4 ty = texture(uMainTex, p.xz * uTexST.xy + uTexST.zw);
+  vec4 tz = texture(uMainTex, p.xy * uTexST.xy + uTexST.zw);
+  vec4 t = tx * w.x + ty * w.y + tz * w.z;
   vec4 albedo = uColor * t;
   fragColor = vec4(albedo.rgb * Lighting(n, vWorld), albedo.a);
 }
