@@ -1,6 +1,7 @@
 #include "voxel/Volume.h"
 
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 #if defined(__SSE2__)
@@ -22,6 +23,10 @@ AxisSpan SpanFor(int offset) {
   if (offset == 0) return {0, kChunkSize, 0};
   return {kChunkSize, PaddedChunk::kSize - PaddedChunk::kBefore - kChunkSize, 0};
 }
+
+// Widths of the padding taken from the neighbours before and after a chunk along an axis.
+constexpr int kSpanBefore = PaddedChunk::kBefore;
+constexpr int kSpanAfter = PaddedChunk::kSize - PaddedChunk::kBefore - kChunkSize;
 
 // Enough dense arrays for the chunks a burst of strikes opens up between two refills (~512 KB).
 constexpr std::size_t kReserveBlocks = 16;
@@ -166,19 +171,28 @@ void Volume::CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const {
             grid.ContainsChunk(neighbour) ? &Chunk(grid.ChunkIndex(neighbour)) : nullptr;
         const Sample* data = source ? source->Data() : nullptr;
         const Sample fill = source ? source->UniformValue() : kEmpty;
-        for (int z = 0; z < sz.count; ++z) {
-          for (int y = 0; y < sy.count; ++y) {
-            Sample* dst = &out.samples[PaddedChunk::Index(sx.localBegin, sy.localBegin + y,
-                                                          sz.localBegin + z)];
-            if (data) {
-              std::memcpy(dst,
-                          data + ChunkSamples::Index(sx.sourceBegin, sy.sourceBegin + y,
-                                                     sz.sourceBegin + z),
-                          sx.count);
-            } else {
-              std::memset(dst, static_cast<unsigned char>(fill), sx.count);
+        const auto copyRows = [&](auto width) {
+          for (int z = 0; z < sz.count; ++z) {
+            for (int y = 0; y < sy.count; ++y) {
+              Sample* dst = &out.samples[PaddedChunk::Index(sx.localBegin, sy.localBegin + y,
+                                                            sz.localBegin + z)];
+              if (data) {
+                std::memcpy(dst,
+                            data + ChunkSamples::Index(sx.sourceBegin, sy.sourceBegin + y,
+                                                       sz.sourceBegin + z),
+                            width);
+              } else {
+                std::memset(dst, static_cast<unsigned char>(fill), width);
+              }
             }
           }
+        };
+        // Rows of a known width copy inline rather than through a call per row.
+        switch (sx.count) {
+          case kSpanBefore: copyRows(std::integral_constant<std::size_t, kSpanBefore>{}); break;
+          case kChunkSize: copyRows(std::integral_constant<std::size_t, kChunkSize>{}); break;
+          case kSpanAfter: copyRows(std::integral_constant<std::size_t, kSpanAfter>{}); break;
+          default: copyRows(static_cast<std::size_t>(sx.count)); break;
         }
       }
     }
