@@ -42,7 +42,8 @@ std::vector<glm::vec3> SurfacePoints(const voxel::PlanetVolume& planet, int coun
 }
 
 CarvedPlanet::CarvedPlanet() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "crater-voxel-bench-XXXXXX").string();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "crater-voxel-bench-XXXXXX").string();
   if (mkdtemp(pattern.data())) scratch = pattern;
   engine::Application::Options options;
   options.dataDir = scratch / "data";  // never the player's own data directory

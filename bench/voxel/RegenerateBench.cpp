@@ -39,7 +39,8 @@ void Regenerate(benchmark::State& state, const std::string& suffix) {
   summary.Add("regenerate_full_ms" + suffix, "ms", Percentile(full, 0.5));
   summary.Add("reset_after_100_strikes_ms" + suffix, "ms", Percentile(reset, 0.5));
   if (suffix.empty()) {
-    summary.Add("planet_triangles_intact", "triangles", static_cast<double>(planet.TriangleCount()));
+    summary.Add("planet_triangles_intact", "triangles",
+                static_cast<double>(planet.TriangleCount()));
   }
   state.counters["workers"] = planet.WorkerCount();
 }

@@ -1,8 +1,9 @@
 // From a strike to its hole being live (mesh and colliders swapped in) on the default worker
-// pool, strikes arriving as a battle sends them: one after another, faster than a round takes, so
-// that most land while an earlier strike's round is in flight and wait for it; and a sustained
-// barrage at 20 strikes per second. Run under taskset -c 0,1.
+// pool, each strike sent while the round of the one before is running (so it waits for that round,
+// then its own; the share that found it still running is shown), at a pace the volume keeps up
+// with; and a sustained barrage at 20 strikes per second. Run under taskset -c 0,1.
 #include <algorithm>
+#include <random>
 #include <thread>
 
 #include "voxel/BenchSupport.h"
@@ -19,14 +20,14 @@ struct StrikeGroup {
 };
 
 struct StreamResult {
-  std::vector<double> latencies;  // ms from the strike to its hole being live
-  std::vector<double> editCost;   // ms the main thread spends in ModifySphere
+  std::vector<double> latencies;   // ms from the strike to its hole being live
+  std::vector<double> editCost;    // ms the main thread spends in ModifySphere
   std::vector<double> updateCost;  // ms of each Update() while strikes are pending
-  int arrivedInFlight = 0;        // strikes that found earlier work still in flight
-  int changedNothing = 0;         // strikes into holes made before (not timed)
+  int arrivedInFlight = 0;         // strikes that found an earlier round still running
+  int changedNothing = 0;          // strikes into holes made before (not timed)
 };
 
-// One strike alone on an idle volume, for the pace of the stream.
+// One strike alone on an idle volume: how long a round of one strike takes.
 double IdleLatency(voxel::PlanetVolume& planet, const glm::vec3& point, float radius) {
   const Clock::time_point start = Clock::now();
   const voxel::EditTicket ticket = planet.ModifySphere(Strike(point, radius));
@@ -38,25 +39,30 @@ double IdleLatency(voxel::PlanetVolume& planet, const glm::vec3& point, float ra
   return MillisecondsSince(start);
 }
 
-// Strikes the points one every `interval`, polling like a main loop, until every hole is live.
+// Strikes the points one after another, polling like a main loop: once the last strike's round
+// has started (every earlier hole is live), the next one follows at a random moment within the
+// first `window` of it, while that round is still running.
 void StrikeStream(voxel::PlanetVolume& planet, const std::vector<glm::vec3>& points, float radius,
-                  std::chrono::microseconds interval, StreamResult& result) {
+                  double window, std::mt19937& random, StreamResult& result) {
   struct Pending {
     voxel::EditTicket ticket;
     Clock::time_point start;
   };
+  std::uniform_real_distribution<double> delay(0.0, window);
   std::vector<Pending> pending;
   std::size_t next = 0;
+  bool scheduled = true, started = false;
   Clock::time_point due = Clock::now();
   while (next < points.size() || !pending.empty()) {
     const Clock::time_point now = Clock::now();
-    if (next < points.size() && now >= due) {
+    if (next < points.size() && scheduled && now >= due) {
       const bool busy = planet.IsBusy();
       const voxel::EditTicket ticket = planet.ModifySphere(Strike(points[next++], radius));
       result.editCost.push_back(MillisecondsSince(now));
-      due += interval;
+      scheduled = started = false;
       if (ticket == 0) {
         ++result.changedNothing;
+        scheduled = true;  // nothing to wait for: the next one goes now
       } else {
         pending.push_back({ticket, now});
         result.arrivedInFlight += busy;
@@ -67,9 +73,17 @@ void StrikeStream(voxel::PlanetVolume& planet, const std::vector<glm::vec3>& poi
     if (!pending.empty()) result.updateCost.push_back(MillisecondsSince(update));
     std::erase_if(pending, [&](const Pending& p) {
       if (!planet.IsLive(p.ticket)) return false;
-      result.latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - p.start).count());
+      result.latencies.push_back(
+          std::chrono::duration<double, std::milli>(Clock::now() - p.start).count());
       return true;
     });
+    // The newest strike's round starts in the Update that finds every earlier one live.
+    if (!scheduled && !started && pending.size() <= 1) {
+      started = true;
+      scheduled = true;
+      due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                               std::chrono::duration<double, std::milli>(delay(random)));
+    }
     std::this_thread::sleep_for(kPoll);
   }
 }
@@ -81,24 +95,24 @@ void StrikeToLiveTwoThreads(benchmark::State& state) {
                                 {3.0f, 10, "strike_to_live_p99_ms_2threads_r3"}};
   voxel::PlanetVolume planet;
   std::vector<StreamResult> results(std::size(groups));
-  std::vector<double> intervals(std::size(groups));
+  std::vector<double> windows(std::size(groups));
+  std::mt19937 random(29);
   for (auto _ : state) {
     for (std::size_t g = 0; g < std::size(groups); ++g) {
       const StrikeGroup& group = groups[g];
       planet.Regenerate();
       planet.Finish();
-      // Half the time a strike alone takes: the next one arrives while the last one's round runs.
+      // Half the time a strike alone takes, so that the next one lands inside the round.
       std::vector<double> idle;
       for (const glm::vec3& p : SurfacePoints(planet, 9, 17 + static_cast<std::uint32_t>(g)))
         idle.push_back(IdleLatency(planet, p, group.radius));
-      intervals[g] = 0.5 * Percentile(idle, 0.5);
-      const auto interval = std::chrono::microseconds(static_cast<long>(intervals[g] * 1e3));
+      windows[g] = 0.5 * Percentile(idle, 0.5);
       for (int first = 0; first < kStrikes; first += group.batch) {
         planet.Regenerate();
         planet.Finish();
         const auto seed = static_cast<std::uint32_t>(21 + 1000 * g + first);
-        StrikeStream(planet, SurfacePoints(planet, group.batch, seed), group.radius, interval,
-                     results[g]);
+        StrikeStream(planet, SurfacePoints(planet, group.batch, seed), group.radius, windows[g],
+                     random, results[g]);
       }
     }
   }
@@ -114,7 +128,7 @@ void StrikeToLiveTwoThreads(benchmark::State& state) {
     const std::string radius = groups[g].name + std::string(groups[g].name).rfind('_') + 1;
     state.counters["samples_" + radius] = static_cast<double>(r.latencies.size());
     state.counters["p50_ms_" + radius] = Percentile(r.latencies, 0.5);
-    state.counters["interval_ms_" + radius] = intervals[g];
+    state.counters["window_ms_" + radius] = windows[g];
     state.counters["in_flight_share_" + radius] =
         r.latencies.empty() ? 0.0 : r.arrivedInFlight / static_cast<double>(r.latencies.size());
     state.counters["unchanged_" + radius] = r.changedNothing;

@@ -204,7 +204,8 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
         // Chunk trees rarely stay in cache: start loading every chunk entered, so that the misses
         // of the ones tested later overlap the nearest one's.
         for (int k = 0; k < n; ++k) {
-          if (entered[k].child & kLeafFlag) Prefetch(colliders[entered[k].child & ~kLeafFlag].get());
+          const std::uint32_t child = entered[k].child;
+          if (child & kLeafFlag) Prefetch(colliders[child & ~kLeafFlag].get());
         }
         for (int k = 0; k < n - 1; ++k) stack[top++] = entered[k];
         current = entered[n - 1].child;

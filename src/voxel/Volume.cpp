@@ -98,7 +98,9 @@ void Volume::GetCell(const glm::ivec3& base, Sample (&corners)[8]) const {
     for (int i = 0; i < 8; ++i) corners[i] = p[offsets[i]];
     return;
   }
-  for (int i = 0; i < 8; ++i) corners[i] = Get(base + glm::ivec3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+  for (int i = 0; i < 8; ++i) {
+    corners[i] = Get(base + glm::ivec3(i & 1, (i >> 1) & 1, (i >> 2) & 1));
+  }
 }
 
 void Volume::PrefetchCell(const glm::ivec3& base) const {
@@ -113,12 +115,15 @@ void Volume::PrefetchCell(const glm::ivec3& base) const {
   const glm::ivec3 local = base & (kChunkSize - 1);
   const Sample* p = view.dense + ChunkSamples::Index(local.x, local.y, local.z);
   // The rows of y and y + 1 in the slices of z and z + 1 (a neighbour chunk's are left alone).
-  _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
-  if (local.y + 1 < kChunkSize) _mm_prefetch(reinterpret_cast<const char*>(p + kChunkSize), _MM_HINT_T0);
+  const auto fetch = [](const Sample* row) {
+    _mm_prefetch(reinterpret_cast<const char*>(row), _MM_HINT_T0);
+  };
+  fetch(p);
+  if (local.y + 1 < kChunkSize) fetch(p + kChunkSize);
   if (local.z + 1 < kChunkSize) {
     const Sample* q = p + kChunkSize * kChunkSize;
-    _mm_prefetch(reinterpret_cast<const char*>(q), _MM_HINT_T0);
-    if (local.y + 1 < kChunkSize) _mm_prefetch(reinterpret_cast<const char*>(q + kChunkSize), _MM_HINT_T0);
+    fetch(q);
+    if (local.y + 1 < kChunkSize) fetch(q + kChunkSize);
   }
 #else
   (void)base;

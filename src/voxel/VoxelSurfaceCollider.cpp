@@ -20,7 +20,9 @@ bool VoxelSurfaceCollider::Raycast(const engine::Ray& ray, float maxDistance, en
   // for rock an edit has just exposed but whose surface is still being rebuilt, so a weapon
   // boring through the planet keeps striking instead of flying on inside stale rock.
   SurfaceHit surfaceHit;
-  if (!volume->Volume().RaycastSolid(ray.origin, ray.direction, maxDistance, surfaceHit)) return false;
+  if (!volume->Volume().RaycastSolid(ray.origin, ray.direction, maxDistance, surfaceHit)) {
+    return false;
+  }
   hit.point = surfaceHit.point;
   hit.normal = surfaceHit.normal;
   hit.distance = surfaceHit.distance;

@@ -54,7 +54,9 @@ TEST_F(VolumeEditorTest, SampleLookupsFollowEveryChangeOfTheChunks) {
   const glm::ivec3 n = grid.SampleCounts();
   // What the chunks themselves hold, read without the table.
   const auto truth = [&](const glm::ivec3& s) {
-    if (glm::any(glm::lessThan(s, glm::ivec3(0))) || glm::any(glm::greaterThanEqual(s, n))) return kEmpty;
+    if (glm::any(glm::lessThan(s, glm::ivec3(0))) || glm::any(glm::greaterThanEqual(s, n))) {
+      return kEmpty;
+    }
     const glm::ivec3 chunk = s / kChunkSize;
     const glm::ivec3 local = s - chunk * kChunkSize;
     return volume.Chunk(grid.ChunkIndex(chunk)).Get(local.x, local.y, local.z);
@@ -82,13 +84,17 @@ TEST_F(VolumeEditorTest, SampleLookupsFollowEveryChangeOfTheChunks) {
     EXPECT_EQ(mismatches, 0);
   };
   check("intact");
-  // Across all eight chunks, near the surface: dense copies of the shared intact chunks.
-  ASSERT_GT(VolumeEditor::ApplySphere(volume, testing::Strike(glm::vec3(0.0f, 0.0f, 1.45f), 0.6f)).samplesChanged, 0);
+  // Across four chunks, near the surface: dense copies of the shared intact chunks.
+  const SphereEdit across = testing::Strike(glm::vec3(0.0f, 0.0f, 1.45f), 0.6f);
+  ASSERT_GT(VolumeEditor::ApplySphere(volume, across).samplesChanged, 0);
   ASSERT_EQ(volume.ModifiedChunkCount(), 4);
   check("struck");
   // Emptying the whole volume folds every chunk to a single value, handing its array back.
-  ASSERT_GT(VolumeEditor::ApplySphere(volume, testing::Strike(glm::vec3(0.0f), 10.0f)).samplesChanged, 0);
-  for (int i = 0; i < grid.ChunkCount(); ++i) ASSERT_TRUE(volume.Chunk(i).IsUniform()) << "chunk " << i;
+  const SphereEdit everything = testing::Strike(glm::vec3(0.0f), 10.0f);
+  ASSERT_GT(VolumeEditor::ApplySphere(volume, everything).samplesChanged, 0);
+  for (int i = 0; i < grid.ChunkCount(); ++i) {
+    ASSERT_TRUE(volume.Chunk(i).IsUniform()) << "chunk " << i;
+  }
   check("emptied");
   // Rock set into the middle of one chunk takes an array back that another chunk gave up.
   SphereEdit fill = testing::Strike(glm::vec3(-1.0f), 0.4f);
