@@ -187,6 +187,10 @@ def item_weapon():
         picture("picIcon", at(0, 16, 100, 100), None),
         label("lblName", at(0, -62, 146, 36), "", 26),
         label("lblLevel", at(-10, 70, 120, 30), "Lv.1", 22, "#20364f", "MiddleRight"),
+        # The selected weapon's cooldown, rising from the bottom while taps would be dropped.
+        node("picCooldown", stretch(offsetMin=[8, 8], offsetMax=[-8, -8]),
+             [component("Image", color=[0.35, 0.75, 1, 0.45], type="Filled", fillMethod="Vertical", fillOrigin=0,
+                        fillAmount=0, raycastTarget=False)], active=False),
         hit_area("btnSelect", "picBg"),
     ])
 
@@ -250,6 +254,8 @@ def item_level_up():
         next_level,
         button("btnLevelUp", at(340, 0, 250, 96), "Button_Green",
                [label("lblBtnLevelUp", at(0, 0, 240, 80), "看广告升级", 30)]),
+        # Flashes over the row when a level is granted.
+        picture("picFlash", stretch(), None, [1, 0.9, 0.55, 0]),
     ])
 
 
