@@ -99,6 +99,12 @@ TEST_F(TipLayeringTest, AViewOrBoxOpenedAfterThePauseTipIsDrawnOverIt) {
          PopupBoxManager::Show(PopupBoxData(PopupBoxType::YesOrNo));
          return UIManager::getInstance().GetView<PopupBoxYesOrNoUI>()->gameObject;
        }},
+      // Its view was made before this tip, so it must come forward as it opens.
+      {"popup box again",
+       [](const PressFn&, UIMainView&) {
+         PopupBoxManager::Show(PopupBoxData(PopupBoxType::YesOrNo));
+         return UIManager::getInstance().GetView<PopupBoxYesOrNoUI>()->gameObject;
+       }},
   };
   for (const LaterView& later : cases) {
     SCOPED_TRACE(later.name);
