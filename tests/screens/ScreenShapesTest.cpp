@@ -162,6 +162,27 @@ TEST_P(ScreenShapesTest, EveryScreenKeepsItsButtonsApartAndWithinReach) {
   ExpectUsable("reset confirmation");
 }
 
+// A finger dragging the weapon bar sideways from a weapon button scrolls the row to its last
+// weapon and selects nothing.
+TEST_P(ScreenShapesTest, DraggingTheWeaponBarBringsItsLastWeaponIntoView) {
+  const int shown = view->Weapons()->DataTotal();
+  ASSERT_GT(shown, 5);
+  UIItemWeapon* last = view->Weapons()->GetItem(shown - 1);
+  const Rect bar = ScreenRectOf(view->GetChildElement<engine::RectTransform>("Viewport"));
+  if (!Inside(ScreenRectOf(last->btnSelect.Get()), bar)) {
+    const glm::vec2 start = ScreenRectOf(view->Weapons()->GetItem(1)->btnSelect.Get()).Center();
+    Finger(start, engine::TouchPhase::Began);
+    for (int step = 1; step <= 10; ++step) {
+      Finger(start - glm::vec2(bar.width * 0.1f * static_cast<float>(step), 0.0f), engine::TouchPhase::Moved);
+    }
+    Finger(start - glm::vec2(bar.width, 0.0f), engine::TouchPhase::Ended);
+    Run(1.0f);
+  }
+  EXPECT_TRUE(Inside(ScreenRectOf(last->btnSelect.Get()), bar)) << Describe(last, ScreenRectOf(last->btnSelect.Get()));
+  EXPECT_TRUE(Inside(bar, ScreenBounds()));
+  EXPECT_TRUE(battle.selections.empty());
+}
+
 TEST_P(ScreenShapesTest, TheCanvasKeepsItsShorterSideAt1080Units) {
   const Rect root = UIManager::getInstance().UIRoot()->GetRect();
   EXPECT_NEAR(std::min(root.width, root.height), 1080.0f, 0.5f);
