@@ -32,6 +32,8 @@ class BattleManager : public engine::Component {
   voxel::VoxelModifier* VoxelModifier() const { return voxelModifier.Get(); }
   ::HeavenlyBodyEntity* HeavenlyBodyEntity() const;
   int SelectWeaponId() const { return selectWeaponId; }
+  // Real time of the last tap attack; a tap before the weapon's AttackInsert has passed is dropped.
+  double LastAttackTime() const { return _lastAttackTime; }
   const std::shared_ptr<::WeaponData>& SelectWeaponData() const { return selectWeaponData; }
   // A press weapon is being held on the planet; the camera does not turn meanwhile.
   bool IsPreAttack() const { return isPreAttack; }
