@@ -20,13 +20,15 @@ using engine::TouchPhase;
 constexpr int kTnt = 2;          // tap, one at a time
 constexpr int kRockets = 1;      // tap, a salvo on a grid
 constexpr int kMachineGun = 6;   // press
+constexpr int kLaser = 14;       // press + beam
+constexpr int kNuclearBomber = 18;  // tap, one at a time, long cooldown
 
 class BattleManagerTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
     MakePlanet();
-    for (int id : {kTnt, kRockets, kMachineGun}) WriteWeapon(Row(id).PrefabName, "RecordingWeapon");
+    for (int id : {kTnt, kRockets, kMachineGun, kLaser, kNuclearBomber}) WriteWeapon(Row(id).PrefabName, "RecordingWeapon");
     realtime += 10.0;  // well past every cooldown since start-up
   }
   size_t Launches() const { return RecordingWeapon::launches.size(); }
@@ -182,6 +184,50 @@ TEST_F(BattleManagerTest, ASalvoEndsQuietlyWhenTheWeaponIsDeselected) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Exception), 0);
 }
 
+// After a rocket salvo's first shot the player picks another weapon: the salvo goes on with rockets
+// only, leaves nothing of the new weapon in the air, and the new weapon then fires as its own row says.
+TEST_F(BattleManagerTest, ASalvoKeepsTheWeaponItStartedWithWhenTheSelectionSwitches) {
+  struct Switch {
+    int to;
+    std::string prefab;
+  };
+  for (const Switch& change : {Switch{kNuclearBomber, "HeBaoJi"}, Switch{kLaser, "JiGuang"}}) {
+    SCOPED_TRACE(change.prefab);
+    RecordingWeapon::launches.clear();
+    activity.calls.clear();
+    battle->SelectWeapon(kRockets);
+    Tap();
+    Step();  // the salvo's first shot
+    ASSERT_EQ(Launches(), 1u);
+    battle->SelectWeapon(change.to);
+    Run(1.0f);
+    ASSERT_EQ(Launches(), 4u);
+    for (const RecordingWeapon::Launch& launch : RecordingWeapon::launches) EXPECT_EQ(launch.weaponId, kRockets);
+    EXPECT_EQ(PoolManager::Instance().InUseCount(change.prefab), 0);
+    EXPECT_EQ(CountEvents("Use_Weapon_Id_" + std::to_string(change.to)), 0);
+    EXPECT_FALSE(battle->IsPreAttack());
+    realtime += 10.0;
+  }
+
+  // The laser, now selected, holds exactly one beam while the finger is down and none after.
+  Finger(kCentre, TouchPhase::Began);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 1);
+  for (int i = 0; i < 20; ++i) Finger(kCentre, TouchPhase::Stationary);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 1);
+  Finger(kCentre, TouchPhase::Ended);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 0);
+
+  // The bomber fires one per tap and keeps its cooldown.
+  battle->SelectWeapon(kNuclearBomber);
+  RecordingWeapon::launches.clear();
+  Tap();
+  Run(1.0f);
+  Tap();
+  EXPECT_EQ(Launches(), 1u);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("HeBaoJi"), 1);
+  EXPECT_EQ(CountEvents("Use_Weapon_Id_18"), 1);
+}
+
 TEST_F(BattleManagerTest, ACancelledTouchEndsTheTouchWithoutATap) {
   battle->SelectWeapon(kTnt);
   Finger(kCentre, TouchPhase::Began);
@@ -233,8 +279,6 @@ TEST_F(BattleManagerTest, WithTwoFingersTheHoldGoesOnAndNoTouchEnds) {
 
 namespace crater_test {
 namespace {
-
-constexpr int kLaser = 14;  // press + beam
 
 // Held beams through the battle controller, on the stand-in loaded as its planet.
 class BattleBeamTest : public BattleTest {
