@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "game/UnreadableProgress.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/WeaponDataModule.h"
 
@@ -21,6 +22,10 @@ class GameManagerTest : public engine::EngineTest {
     DataModuleManger::ResetInstance();
   }
   GameManager* Launch() {
+    if (GameManager* previous = GameManager::Instance) {  // a later run of the game
+      engine::Destroy(previous->gameObject);
+      DataModuleManger::ResetInstance();
+    }
     GameManager* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     Step();
     return manager;
@@ -58,6 +63,53 @@ TEST_F(GameManagerTest, UnreadableSaveIsLoggedAndReplacedByFreshProgress) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "saved progress"), 1);
   ASSERT_NE(manager->PlayerData(), nullptr);
   EXPECT_EQ(static_cast<int>(manager->PlayerData()->GetAllWeaponData().size()), WeaponRowCount());
+}
+
+// A stored text with one brace missing: the game starts fresh, and the text moves to a key of its
+// own that no later save or run overwrites; a different unreadable text later takes the next key.
+TEST_F(GameManagerTest, UnreadableSaveIsKeptUnderASecondKeyThatLaterSavesLeave) {
+  const std::string broken = R"({"_dicWeaponData":{"2":{"Level":3,"Id":2})";
+  engine::PlayerPrefs::SetString("PlayerData", broken);
+  engine::LogCapture log;
+  GameManager* manager = Launch();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "kept under the preference key \"PlayerData.Unreadable\""), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+  EXPECT_EQ(manager->PlayerData()->GetWeaponData(2)->Level(), 1);
+
+  app->SetPaused(true);
+  app->Quit();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData").rfind(R"({"_dicWeaponData":{"1":{"Level":1,"Id":1})", 0), 0u);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+
+  Launch();  // the fresh progress reads; the kept text stays
+  app->SetPaused(true);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+
+  const std::string other = R"({"_dicWeaponData":{"5":{"Level":2,"Id":5})";
+  for (const std::string& text : {other, broken, other}) {
+    engine::PlayerPrefs::SetString("PlayerData", text);
+    Launch();
+    app->SetPaused(true);
+  }
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable.2"), other);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PlayerData.Unreadable.3"));  // each text is kept once
+}
+
+TEST_F(GameManagerTest, WhenEveryKeepingKeyIsTakenTheUnreadableTextGoesToTheLog) {
+  for (int slot = 1; slot <= UnreadableProgress::MaxKept; ++slot) {
+    engine::PlayerPrefs::SetString(UnreadableProgress::KeyOf(slot), "{kept " + std::to_string(slot));
+  }
+  engine::PlayerPrefs::SetString("PlayerData", "{lost");
+  engine::LogCapture log;
+  GameManager* manager = Launch();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "could not be kept"), 1);
+  EXPECT_TRUE(log.Contains("It was: {lost"));
+  ASSERT_NE(manager->PlayerData(), nullptr);
+  for (int slot = 1; slot <= UnreadableProgress::MaxKept; ++slot) {
+    EXPECT_EQ(engine::PlayerPrefs::GetString(UnreadableProgress::KeyOf(slot)), "{kept " + std::to_string(slot));
+  }
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(UnreadableProgress::KeyOf(UnreadableProgress::MaxKept + 1)));
 }
 
 TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
