@@ -1,14 +1,20 @@
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/TempDir.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "game/RecordingAudio.h"
 #include "game/UnreadableProgress.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/WeaponDataModule.h"
@@ -125,6 +131,47 @@ TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData"), first);
   app->Quit();
   EXPECT_NE(engine::PlayerPrefs::GetString("PlayerData").find(R"("1":{"Level":2,"Id":1})"), std::string::npos);
+}
+
+// One-shot sounds by name: "Sound/.wav" exists, so an empty name that looked anything up would
+// play it; a missing clip plays nothing; a found one plays once per call, as a one-shot that does
+// not stop the one before.
+TEST_F(GameManagerTest, PlaySoundPlaysAFoundClipOnceOnTheSoundSource) {
+  engine::TempDir sounds;
+  sounds.Write("Sound/.wav", "RIFF");
+  sounds.Write("Sound/Boom_Test.wav", "RIFF");
+  const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
+  std::vector<std::filesystem::path> withSounds{sounds.path};
+  withSounds.insert(withSounds.end(), roots.begin(), roots.end());
+  engine::Resources::SetRoots(withSounds);
+  engine::Resources::ClearCache();
+  crater_test::RecordingAudio audio;
+  GameManager* manager = Launch();
+  manager->PlaySound("Boom_Test");  // no sound source yet: silent, no failure
+  EXPECT_TRUE(audio.voices.empty());
+  auto* source = engine::GameObject::Create("SoundSource")->AddComponent<engine::AudioSource>();
+  manager->soundSource = source;
+
+  struct Case {
+    const char* name;
+    size_t plays;
+  };
+  engine::LogCapture log;
+  for (const Case& c : {Case{"", 0}, Case{"NoSuchClip", 0}, Case{"Boom_Test", 1}, Case{"Boom_Test", 1}}) {
+    SCOPED_TRACE(std::string("\"") + c.name + "\"");
+    const size_t before = audio.voices.size();
+    manager->PlaySound(c.name);
+    EXPECT_EQ(audio.voices.size() - before, c.plays);
+  }
+  EXPECT_EQ(audio.PlaysOf("Sound/"), 0);
+  EXPECT_EQ(audio.PlaysOf("Sound/Boom_Test"), 2);
+  ASSERT_EQ(audio.voices.size(), 2u);
+  EXPECT_TRUE(audio.voices[0].playing);  // the second play overlapped the first
+  EXPECT_FALSE(audio.voices[1].loop);
+  EXPECT_FALSE(source->IsPlaying());     // one-shots, not the source's own clip
+  EXPECT_TRUE(log.Lines().empty());      // a missing clip is silent in the log too
+  engine::Resources::SetRoots(roots);
+  engine::Resources::ClearCache();
 }
 
 TEST_F(GameManagerTest, StartImageIsASquareOfTheUiRootsHeight) {
