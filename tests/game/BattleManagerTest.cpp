@@ -2,6 +2,7 @@
 // on the random grid, the tip without a weapon, cancelled touches, touches on the UI and two
 // fingers. Weapons here only record their launch; the planet is a sphere on its layer.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -226,6 +227,40 @@ TEST_F(BattleManagerTest, ASalvoKeepsTheWeaponItStartedWithWhenTheSelectionSwitc
   EXPECT_EQ(Launches(), 1u);
   EXPECT_EQ(PoolManager::Instance().InUseCount("HeBaoJi"), 1);
   EXPECT_EQ(CountEvents("Use_Weapon_Id_18"), 1);
+}
+
+// The camera, wired to the battle controller at its start-up, stands still while a press weapon
+// is aimed at the planet, however the finger drags, and orbits again for the same drag otherwise.
+TEST_F(BattleManagerTest, TheCameraStaysStillWhileTheControllerHoldsAPressWeapon) {
+  dir.Write("Prefab/HeavenlyBody/HeavenlyBody.prefab",
+            Json{{"name", "HeavenlyBody"}, {"components", {{{"type", "RecordingPlanet"}}}}}.dump());
+  battle->heavenlyBodyRoot = engine::GameObject::Create("HeavenlyBodyRoot")->transform;
+  cameraCtl->target = engine::GameObject::Create("Pivot")->transform;
+  cameraCtl->speed = 0.2f;
+  battle->Init();
+  const glm::vec3 start = cameraCtl->transform->Position();
+  const glm::quat facing = cameraCtl->transform->Rotation();
+  auto moved = [&] {
+    return glm::length(cameraCtl->transform->Position() - start) > 1e-4f ||
+           std::abs(glm::dot(cameraCtl->transform->Rotation(), facing)) < 1.0f - 1e-6f;
+  };
+  auto drag = [&] {
+    Finger(kCentre, TouchPhase::Began);
+    for (int i = 1; i <= 10; ++i) Finger(kCentre + glm::vec2(1.5f * static_cast<float>(i), 1.0f * i), TouchPhase::Moved);
+  };
+
+  battle->SelectWeapon(kMachineGun);
+  drag();
+  EXPECT_TRUE(battle->IsPreAttack());
+  EXPECT_GT(Launches(), 0u);
+  EXPECT_FALSE(moved());
+  Finger(kCentre + glm::vec2(15.0f, 10.0f), TouchPhase::Ended);
+  EXPECT_FALSE(moved());
+
+  battle->SelectWeapon(kTnt);  // a tap weapon: the same drag turns the camera
+  drag();
+  EXPECT_FALSE(battle->IsPreAttack());
+  EXPECT_TRUE(moved());
 }
 
 TEST_F(BattleManagerTest, ACancelledTouchEndsTheTouchWithoutATap) {

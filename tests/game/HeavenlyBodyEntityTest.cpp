@@ -353,6 +353,27 @@ TEST_F(HeavenlyBodyEntityTest, StayReportsTenSecondStepsThenMinutesOnePerTick) {
   EXPECT_EQ(seen, expected);
 }
 
+// A whole hour and more on one planet: after the seconds, one event at every whole minute up to
+// 3600 s, each in the tick that reaches it, then silence however long the stay goes on.
+TEST_F(HeavenlyBodyEntityTest, StayReportsEveryMinuteUpToAnHourThenNothingMore) {
+  MakePlanet();
+  Load();
+  std::vector<std::pair<int, Event>> seen;
+  std::size_t known = 0;
+  for (int frame = 0; frame < 8000 && entity->LengthOfStay() < 3700; ++frame) {
+    Step(0.5f);
+    const std::vector<Event> now = Events("Planet_LengthOfStay_Id_");
+    ASSERT_LE(now.size(), known + 1) << "more than one stay event in a frame";
+    if (now.size() > known) seen.emplace_back(entity->LengthOfStay(), now.back());
+    known = now.size();
+  }
+  ASSERT_EQ(entity->LengthOfStay(), 3700);
+  std::vector<std::pair<int, Event>> expected;
+  for (int m = 10; m <= 50; m += 10) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
+  for (int m = 60; m <= 3600; m += 60) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(HeavenlyBodyEntityTest, PausedGameDoesNotCountTheStay) {
   MakePlanet();
   Load();
