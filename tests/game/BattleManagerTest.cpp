@@ -370,6 +370,23 @@ TEST_F(BattleBeamTest, OneBeamFollowsTheDragStrikesAtItsCadenceAndLeavesWithTheF
   EXPECT_EQ(CountEvents("Use_Weapon_Id_14"), 1);  // once per touch
 }
 
+// A beam row asking for more than one (bad table data) still holds one beam, never a salvo of
+// beams that nothing lets go.
+TEST_F(BattleBeamTest, ABeamRowWithAnAmountAboveOneStillHoldsOneBeam) {
+  LocalModels::Bean::Weapon_Item& row = *Record(kLaser)->WeaponDataTemp()->DataTemp();
+  const int amount = row.Amount;
+  row.Amount = 3;
+  Finger(kCentre, TouchPhase::Began);
+  for (int i = 0; i < 30; ++i) {
+    Finger(kCentre + glm::vec2(static_cast<float>(i), 0.0f), TouchPhase::Moved);
+    EXPECT_EQ(BeamsOut(), 1);
+  }
+  Finger(kCentre, TouchPhase::Ended);
+  Run(1.0f);
+  EXPECT_EQ(BeamsOut(), 0);
+  row.Amount = amount;
+}
+
 TEST_F(BattleBeamTest, ABeamTheDefenceRefusedIsReplacedAtTheBeamsCadenceWhileHeld) {
   const float cooldown = Row(kLaser).AttackInsert;
   planet->refuse = true;
