@@ -66,8 +66,11 @@ class BattleManager : public engine::Component {
   bool CastFromScreen(const glm::vec3& screenPosition);
   void SendWeaponUseEvent() const;
   void SpawnByAmount(const glm::vec3& target);
-  WeaponEntity* SpawnWeapon(const glm::vec3& start, const glm::vec3& target);
-  engine::Sequence Salvo(glm::vec3 target);
+  WeaponEntity* SpawnWeapon(const std::shared_ptr<::WeaponData>& record, const glm::vec3& start,
+                            const glm::vec3& target);
+  // Fires with the record and template it started with, whatever is selected later; its shots are
+  // never held as the beam.
+  engine::Sequence Salvo(std::shared_ptr<::WeaponData> record, glm::vec3 target);
   static void OnPlanetLoaded();
 
   engine::Ref<::HeavenlyBodyEntity> heavenlyBodyEntity;

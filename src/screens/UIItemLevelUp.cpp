@@ -9,6 +9,7 @@
 #include "sdk/SdkManager.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/WeaponDataModule.h"
+#include "ui/PopupBoxManager.h"
 #include "util/GameTool.h"
 
 namespace {
@@ -87,7 +88,10 @@ void UIItemLevelUp::OnClickLevelUp() {
 }
 
 void UIItemLevelUp::OnAdvertResult(engine::Ref<UIItemLevelUp> row, int id, bool granted) {
-  if (!granted) return;
+  if (!granted) {
+    PopupBoxManager::ShowTip("未获得奖励，武器未升级！");
+    return;
+  }
   PlayerData* progress = ScreenProgress();
   if (const std::shared_ptr<WeaponData> weapon = progress ? progress->GetWeaponData(id) : nullptr) weapon->LevelUp();
   if (!row) return;

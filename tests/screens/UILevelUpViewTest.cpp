@@ -123,6 +123,25 @@ TEST_F(UILevelUpViewTest, AGrantedLevelPulsesAndFlashesItsRowEvenWhilePaused) {
   engine::Time::SetTimeScale(1.0f);
 }
 
+TEST_F(UILevelUpViewTest, AnAdvertClosedDeniedOrNotLoadedSaysInATipThatNothingWasGranted) {
+  UIItemLevelUp* row = Row(0);
+  Press(row->btnLevelUp.Get());
+  TakeAdverts();
+  TakeEvents();
+  EXPECT_TRUE(TipsShown().empty());
+  for (const char* refused : {"WeaponLevelUp_5|1", "WeaponLevelUp_5|2"}) {
+    AdvertResult(refused);
+    EXPECT_EQ(TipsShown().back(), "未获得奖励，武器未升级！") << refused;
+  }
+  EXPECT_EQ(TipsShown().size(), 2u);
+  EXPECT_EQ(Progress()->GetWeaponData(5)->Level(), 5);
+  EXPECT_EQ(row->lblLevel->text, "Lv.5");
+  EXPECT_TRUE(TakeEvents().empty());
+  AdvertResult("WeaponLevelUp_5|0");  // a granted one brings no such tip
+  EXPECT_EQ(TipsShown().size(), 2u);
+  EXPECT_EQ(Progress()->GetWeaponData(5)->Level(), 6);
+}
+
 TEST_F(UILevelUpViewTest, EveryPressAsksForItsOwnAdvert) {
   UIItemLevelUp* row = Row(1);  // weapon 2, level 3 of 8
   Press(row->btnLevelUp.Get());
