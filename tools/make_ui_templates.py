@@ -3,9 +3,12 @@
 boxes and the tip) under View/ and every list item under Item/. The view and popup roots, with
 the popup root's "TipPoint", belong to the main scene.
 
-The layout is made for a 1920x1080 reference canvas that matches the screen's height, so the
-canvas is always 1080 units tall and 1440 (4:3) to 2400 (20:9) units wide: everything is anchored
-to a screen edge or to the centre, and the centred panels stay narrower than 1440. Panels open
+The canvas's shorter side is always 1080 units (the scene's scaler expands over a 1080x1080
+reference): a landscape canvas is 1080 tall and 1440 (4:3) to 2520 (21:9) wide, a portrait one
+1080 wide and taller. Everything is anchored to a screen edge or to the centre; the top row of
+buttons and the weapon tabs fit side by side in 1080 units, the weapon bar and the panels' lists
+scroll, and the centred panels are at most 1040 wide and sit in the band between the top buttons
+and the weapon tabs, so no panel button lies over a button of the main view. Panels open
 with an "OpenTween" scale pop (the reset box with an animator instead); menus animate in unscaled
 time so they work while the game is paused, tips follow game time. Frame sprites are 9-sliced
 with the borders the sprite generator draws them with (tools/make_ui_sprites.py).
@@ -90,22 +93,47 @@ def hit_area(name, target):
     return node(name, stretch(), [image(color=[1, 1, 1, 0]), component("Button", targetGraphic={"ref": target})])
 
 
-def open_tween(children, size):
+# The band between the main view's top buttons and its weapon tabs, in units from the canvas's
+# top and bottom edges; panels stay inside it.
+BAND_TOP = 180
+BAND_BOTTOM = 340
+BAND_CENTRE = (BAND_BOTTOM - BAND_TOP) / 2
+
+
+def in_band(w, h):
+    """A panel of a fixed size, centred in the band."""
+    return at(0, BAND_CENTRE, w, h)
+
+
+def band_high(w):
+    """A panel of a fixed width that takes the band's whole height."""
+    return {"anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "anchoredPosition": [0, BAND_CENTRE],
+            "sizeDelta": [w, -(BAND_TOP + BAND_BOTTOM)]}
+
+
+def open_tween(children, rect):
     """The panel container that pops open (and shrinks back on close), in unscaled time."""
     tween = component("TweenAnimation", type="Scale", useFrom=True, **{"from": [0.85, 0.85, 1]}, to=[1, 1, 1],
                       duration=0.22, ease="OutBack", ignoreTimeScale=True, autoPlay=False)
-    return node("OpenTween", at(0, 0, *size), [tween], children)
+    return node("OpenTween", rect, [tween], children)
 
 
-def panel_frame(size, title):
-    w, h = size
+def scroll_view(content_rect, content_components, horizontal, root):
+    """A clipping viewport whose content is dragged along one axis; `root` is the path of the
+    scroll view's own node from the template's root."""
+    viewport = node("Viewport", stretch(), [component("RectMask2D"), image(color=[1, 1, 1, 0])],
+                    [node("Content", content_rect, content_components)])
+    return component("ScrollRect", content={"ref": root + "/Viewport/Content"}, viewport={"ref": root + "/Viewport"},
+                     horizontal=horizontal, vertical=not horizontal), viewport
+
+
+def panel_frame(w, title):
     return [picture("Panel", stretch(), "Panel_Bg"),
-            label("lblTitle", at(0, h / 2 - 60, w - 240, 70), title, 46)]
+            label("lblTitle", at(0, -60, w - 240, 70, anchor=(0.5, 1)), title, 46)]
 
 
-def close_button(size):
-    w, h = size
-    return button("btnClose", at(w / 2 - 30, h / 2 - 30, 96, 96), "Button_Red",
+def close_button():
+    return button("btnClose", at(-30, -30, 96, 96, anchor=(1, 1)), "Button_Red",
                   [picture("picClose", at(0, 0, 52, 52), "Icon_Close")])
 
 
@@ -114,9 +142,9 @@ def dimmed_view(name, children, **fields):
     return node(name, stretch(), [image(color=DIM), component(name, **fields)], children)
 
 
-def menu_view(name, size, title, body, **fields):
-    """A dimmed full-screen view with a centred panel: title, close button and body."""
-    return dimmed_view(name, [open_tween(panel_frame(size, title) + [close_button(size)] + body, size)],
+def menu_view(name, w, rect, title, body, **fields):
+    """A dimmed full-screen view with a panel in the band: title, close button and body."""
+    return dimmed_view(name, [open_tween(panel_frame(w, title) + body + [close_button()], rect)],
                        _IgnoreTimeScale=True, **fields)
 
 
@@ -143,10 +171,12 @@ def main_view():
         speed_button("btnQuicken", "picQuicken", "Icon_Jiasu", -65),
         node("WeaponType", at(29, 228, 480, 96, anchor=(0, 0), pivot=(0, 0)),
              [component("HorizontalLayoutGroup", spacing=14, childAlignment="MiddleLeft")]),
-        node("WeaponBar", at(0, 16, 1600, 200, anchor=(0, 0), pivot=(0, 0)), children=[
-            node("Content", at(0, 0, 600, 200, anchor=(0, 0.5), pivot=(0, 0.5)),
-                 [image("Panel_Bg", color=[1, 1, 1, 0.85])])]),
     ]
+    # The weapon bar spans the screen's width and scrolls when a group's weapons do not fit.
+    scroll, viewport = scroll_view(at(0, 0, 600, 200, anchor=(0, 0.5), pivot=(0, 0.5)),
+                                   [image("Panel_Bg", color=[1, 1, 1, 0.85])], True, "WeaponBar")
+    children.append(node("WeaponBar", {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                                       "anchoredPosition": [0, 16], "sizeDelta": [0, 200]}, [scroll], [viewport]))
     return node("UIMainView", stretch(), [component("UIMainView", leftPadding=29, spacing=16, delay=0.2, time=0.2)],
                 children)
 
@@ -157,6 +187,10 @@ def item_weapon():
         picture("picIcon", at(0, 16, 100, 100), None),
         label("lblName", at(0, -62, 146, 36), "", 26),
         label("lblLevel", at(-10, 70, 120, 30), "Lv.1", 22, "#20364f", "MiddleRight"),
+        # The selected weapon's cooldown, rising from the bottom while taps would be dropped.
+        node("picCooldown", stretch(offsetMin=[8, 8], offsetMax=[-8, -8]),
+             [component("Image", color=[0.35, 0.75, 1, 0.45], type="Filled", fillMethod="Vertical", fillOrigin=0,
+                        fillAmount=0, raycastTarget=False)], active=False),
         hit_area("btnSelect", "picBg"),
     ])
 
@@ -171,38 +205,41 @@ def item_weapon_type():
 
 # ---------------------------------------------------------------- planet selection
 
-PLANET_PANEL = (1300, 620)  # seven rows fit, and the panel fits a 4:3 screen
+PANEL_WIDTH = 1040  # fits the narrowest canvas (1080, portrait) with a margin
+PLANET_PANEL = (PANEL_WIDTH, 560)
 
 
 def heavenly_body_view():
-    content = node("Content", at(0, -40, 1220, 320),
-                   [component("HorizontalLayoutGroup", spacing=14, childAlignment="MiddleCenter")])
-    return menu_view("UIHeavenlyBodyView", PLANET_PANEL, "选择星球", [content])
+    w, h = PLANET_PANEL
+    # The row of planets scrolls sideways when they do not all fit; the view sizes its content.
+    scroll, viewport = scroll_view(at(0, 0, 0, 300, anchor=(0, 0.5), pivot=(0, 0.5)),
+                                   [component("HorizontalLayoutGroup", padding={"left": 10, "right": 10}, spacing=10,
+                                              childAlignment="MiddleCenter")], True, "OpenTween/Scroll")
+    body = [node("Scroll", at(0, -30, w - 60, 320), [scroll], [viewport])]
+    return menu_view("UIHeavenlyBodyView", w, in_band(w, h), "选择星球", body)
 
 
 def item_heavenly_body():
-    return node("UIItemHeavenlyBody", at(0, 0, 160, 280), [component("UIItemHeavenlyBody")], [
+    # Seven of them fit the panel's row side by side; more scroll.
+    return node("UIItemHeavenlyBody", at(0, 0, 124, 260), [component("UIItemHeavenlyBody")], [
         picture("picBg", stretch(), "Button_Biankuang"),
-        picture("picIcon", at(0, 30, 140, 140), None),
-        label("lblName", at(0, -96, 156, 44), "", 30),
+        picture("picIcon", at(0, 28, 110, 110), None),
+        label("lblName", at(0, -88, 124, 44), "", 28),
         hit_area("btnSelect", "picBg"),
     ])
 
 
 # ---------------------------------------------------------------- level-up
 
-LEVEL_PANEL = (1160, 860)
-
-
 def level_up_view():
-    w, h = LEVEL_PANEL
-    viewport = node("Viewport", at(0, -50, w - 120, h - 220), [component("RectMask2D"), image(color=[1, 1, 1, 0])], [
-        node("Content", {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
-             [component("VerticalLayoutGroup", padding=8, spacing=12, childAlignment="UpperCenter")])])
-    scroll = component("ScrollRect", content={"ref": "OpenTween/Scroll/Viewport/Content"},
-                       viewport={"ref": "OpenTween/Scroll/Viewport"}, horizontal=False)
-    body = [node("Scroll", stretch(), [scroll], [viewport])]
-    return menu_view("UILevelUpView", LEVEL_PANEL, "武器升级", body)
+    w = PANEL_WIDTH
+    scroll, viewport = scroll_view({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+                                   [component("VerticalLayoutGroup", padding=8, spacing=12,
+                                              childAlignment="UpperCenter")], False, "OpenTween/Scroll")
+    # Under the title, above the panel's bottom edge; as tall as the band allows, the rows scroll.
+    body = [node("Scroll", {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [30, 30], "offsetMax": [-30, -130]},
+                 [scroll], [viewport])]
+    return menu_view("UILevelUpView", w, band_high(w), "武器升级", body)
 
 
 def item_level_up():
@@ -217,27 +254,29 @@ def item_level_up():
         next_level,
         button("btnLevelUp", at(340, 0, 250, 96), "Button_Green",
                [label("lblBtnLevelUp", at(0, 0, 240, 80), "看广告升级", 30)]),
+        # Flashes over the row when a level is granted.
+        picture("picFlash", stretch(), None, [1, 0.9, 0.55, 0]),
     ])
 
 
 # ---------------------------------------------------------------- loading cover
 
 BARS = 15
-BAR_HEIGHT = 1080 / BARS
-BAR_WIDTH = 1300  # wider than half of the widest (20:9) canvas, so each row covers its half
+BAR_WIDTH = 1300  # wider than half of the widest (21:9) canvas, so each row covers its half
 
 
 def loading_view():
     def row(name, side):
         bars = []
         for i in range(1, BARS + 1):
-            y = 540 - (i - 0.5) * BAR_HEIGHT
             shade = [1, 1, 1, 1] if i % 2 else [0.86, 0.9, 1, 1]
             # Left bars hang off their right edge, right bars off their left edge, both at rest off screen.
-            pivot = (1, 0.5) if side == "Left" else (0, 0.5)
+            pivot = [1, 0.5] if side == "Left" else [0, 0.5]
             x = -BAR_WIDTH if side == "Left" else BAR_WIDTH
-            bars.append(node(f"Image{i}", at(x, y, BAR_WIDTH, BAR_HEIGHT + 2, pivot=pivot),
-                             [image("Loading_Bar", color=shade, raycast=False)]))
+            # Each bar takes a fifteenth of the screen's height, whatever its shape (2 units overlap).
+            rect = {"anchorMin": [0.5, (BARS - i) / BARS], "anchorMax": [0.5, (BARS - i + 1) / BARS], "pivot": pivot,
+                    "anchoredPosition": [x, 0], "sizeDelta": [BAR_WIDTH, 2]}
+            bars.append(node(f"Image{i}", rect, [image("Loading_Bar", color=shade, raycast=False)]))
         anchor = 0 if side == "Left" else 1
         return node(name, {"anchorMin": [anchor, 0], "anchorMax": [anchor, 1], "sizeDelta": [0, 0]}, children=bars)
 
@@ -277,7 +316,7 @@ RESET_CONTROLLER = {
 
 def reset_view():
     w, h = RESET_PANEL
-    panel = node("Panel", at(0, 0, w, h), [component("CanvasGroup")], [
+    panel = node("Panel", in_band(w, h), [component("CanvasGroup")], [
         picture("Bg", stretch(), "Panel_Bg"),
         label("lblTitle", at(0, h / 2 - 64, w - 100, 70), "重置星球", 46),
         label("lblInfo", at(0, 20, w - 140, 120), "要把星球恢复原状吗？所有的坑洞都会消失。", 34),
@@ -307,7 +346,7 @@ def popup_box(name, two_buttons):
     if two_buttons:
         children.append(button("btnNo", at(170, -h / 2 + 90, 260, 100), "Button_Blue",
                                [label("lblBtnNoText", stretch(), "取消", 36)]))
-    content = open_tween([node("Content", stretch(), children=children)], BOX_PANEL)
+    content = open_tween([node("Content", stretch(), children=children)], in_band(*BOX_PANEL))
     return dimmed_view(name, [content], _IgnoreTimeScale=True)
 
 

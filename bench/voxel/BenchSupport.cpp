@@ -1,11 +1,19 @@
 #include "voxel/BenchSupport.h"
 
 #include <malloc.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <random>
+#include <string>
+#include <system_error>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/resources/Layers.h"
+#include "voxel/VoxelVolume.h"
 
 namespace bench {
 
@@ -33,28 +41,47 @@ std::vector<glm::vec3> SurfacePoints(const voxel::PlanetVolume& planet, int coun
   return points;
 }
 
+CarvedPlanet::CarvedPlanet() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "crater-voxel-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data())) scratch = pattern;
+  engine::Application::Options options;
+  options.dataDir = scratch / "data";  // never the player's own data directory
+  app = std::make_unique<engine::Application>(options);
+  engine::GameObject* object = engine::GameObject::Create("HeavenlyBody");
+  object->SetActive(false);
+  object->layer = engine::Layers::kHeavenlyBody;
+  auto* volume = object->AddComponent<voxel::VoxelVolume>();
+  object->SetActive(true);  // adds the VoxelSurfaceCollider the game's rays meet
+  planet = &volume->Volume();
+  planet->Regenerate();
+  planet->Finish();
+  const std::vector<glm::vec3> targets = SurfacePoints(*planet, 30, 11);
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const float radius = i % 15 == 0 ? 3.0f : (i % 4 == 0 ? 1.0f : 0.3f);
+    planet->ModifySphere(Strike(targets[i], radius));
+  }
+  volume->Finish();
+  for (int i = 0; i < planet->ChunkCount(); ++i) {
+    if (planet->Surface(i).Empty()) continue;
+    surfaceChunks.emplace_back();
+    planet->Samples().CopyPadded(planet->Grid().ChunkCoord(i), surfaceChunks.back());
+  }
+  triangles = planet->TriangleCount();
+}
+
+CarvedPlanet::~CarvedPlanet() {
+  app.reset();
+  std::error_code ignored;
+  if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
+}
+
 const CarvedPlanet& GetCarvedPlanet() {
-  static const CarvedPlanet carved = [] {
-    CarvedPlanet c;
-    c.planet = std::make_unique<voxel::PlanetVolume>();
-    c.planet->Regenerate();
-    c.planet->Finish();
-    const std::vector<glm::vec3> targets = SurfacePoints(*c.planet, 30, 11);
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-      const float radius = i % 15 == 0 ? 3.0f : (i % 4 == 0 ? 1.0f : 0.3f);
-      c.planet->ModifySphere(Strike(targets[i], radius));
-    }
-    c.planet->Finish();
-    for (int i = 0; i < c.planet->ChunkCount(); ++i) {
-      if (c.planet->Surface(i).Empty()) continue;
-      c.surfaceChunks.emplace_back();
-      c.planet->Samples().CopyPadded(c.planet->Grid().ChunkCoord(i), c.surfaceChunks.back());
-    }
-    c.triangles = c.planet->TriangleCount();
-    return c;
-  }();
+  static const CarvedPlanet carved;
   return carved;
 }
+
+std::uint32_t PlanetRayMask() { return engine::Layers::Mask(engine::Layers::kHeavenlyBody); }
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();

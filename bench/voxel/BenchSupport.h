@@ -1,5 +1,6 @@
-// What the voxel benchmarks share: the carved full-size planet they all measure (built once),
-// surface points to strike, timing helpers, and how a result reaches build/bench-summary.json.
+// What the voxel benchmarks share: the carved full-size planet they all measure (built once, on
+// a planet object in a headless application as the game has it), surface points to strike,
+// timing helpers, and how a result reaches build/bench-summary.json.
 //
 // Summary protocol (read by scripts/run-bench): a benchmark publishes an entry NAME as the
 // counters "NAME:ours" and, when there is a peer, "NAME:peer", both costs in the entry's unit,
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -19,16 +21,31 @@
 #include "voxel/PaddedChunk.h"
 #include "voxel/PlanetVolume.h"
 
+namespace engine {
+class Application;
+}
+
 namespace bench {
 
 struct CarvedPlanet {
-  std::unique_ptr<voxel::PlanetVolume> planet;
+  CarvedPlanet();
+  ~CarvedPlanet();
+  CarvedPlanet(const CarvedPlanet&) = delete;
+  CarvedPlanet& operator=(const CarvedPlanet&) = delete;
+
+  std::filesystem::path scratch;  // the application's data directory, removed afterwards
+  std::unique_ptr<engine::Application> app;
+  // The volume of the planet object (VoxelVolume and VoxelSurfaceCollider on the planet layer),
+  // so that engine::Physics rays take the game's own path to it.
+  voxel::PlanetVolume* planet = nullptr;
   std::vector<voxel::PaddedChunk> surfaceChunks;  // padded samples of every chunk with surface
   std::size_t triangles = 0;
 };
 
 // The default planet with 30 strikes of radius 0.3, 1 and 3 carved into it, rebuilt and live.
 const CarvedPlanet& GetCarvedPlanet();
+// The layer mask the game's weapon and picking rays use.
+std::uint32_t PlanetRayMask();
 
 // Points on the live surface hit by rays from random directions (seeded).
 std::vector<glm::vec3> SurfacePoints(const voxel::PlanetVolume& planet, int count,

@@ -1,5 +1,7 @@
 // Meshing the carved planet: our chunk mesher against OpenVDB's volumeToMesh (adaptivity 0, one
-// thread) on the same samples, and our collider build against our own meshing.
+// thread) on the same samples, and our collider build against our own meshing. Our side pays
+// what the game pays per chunk: the gather of its padded samples out of the live volume (on the
+// main thread, when a round starts) and then the mesher.
 #include <openvdb/openvdb.h>
 #include <openvdb/tools/SignedFloodFill.h>
 #include <openvdb/tools/VolumeToMesh.h>
@@ -47,15 +49,25 @@ void MeshVsOpenVdb(benchmark::State& state) {
   const openvdb::FloatGrid::Ptr levelSet = LevelSetOf(carved.planet->Samples());
   std::vector<double> ours, peer;
   std::size_t ourTriangles = 0, peerTriangles = 0;
+  const voxel::Volume& samples = carved.planet->Samples();
   voxel::ChunkMesh mesh;
+  voxel::PaddedChunk gathered;
+  std::vector<double> gather;
   for (auto _ : state) {
     ourTriangles = 0;
     Clock::time_point start = Clock::now();
     for (const voxel::PaddedChunk& chunk : carved.surfaceChunks) {
-      voxel::ChunkMesher::Build(chunk, grid, mesh);
+      samples.CopyPadded(chunk.chunk, gathered);
+      voxel::ChunkMesher::Build(gathered, grid, mesh);
       ourTriangles += mesh.TriangleCount();
     }
     ours.push_back(MillisecondsSince(start));
+    start = Clock::now();
+    for (const voxel::PaddedChunk& chunk : carved.surfaceChunks) {
+      samples.CopyPadded(chunk.chunk, gathered);
+      benchmark::DoNotOptimize(gathered);
+    }
+    gather.push_back(MillisecondsSince(start));
     tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     std::vector<openvdb::Vec3s> points;
     std::vector<openvdb::Vec3I> triangles;
@@ -72,6 +84,9 @@ void MeshVsOpenVdb(benchmark::State& state) {
               Minimum(ours) * 1e3 / static_cast<double>(carved.surfaceChunks.size()));
   summary.Add("mesh_triangles_carved_planet", "triangles", static_cast<double>(ourTriangles),
               static_cast<double>(peerTriangles));
+  // Shown with the run, not summarised: the gather's share of our side.
+  state.counters["gather_us_per_surface_chunk"] =
+      Minimum(gather) * 1e3 / static_cast<double>(carved.surfaceChunks.size());
 }
 BENCHMARK(MeshVsOpenVdb)->Iterations(7)->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,15 @@
 // Rays against the carved planet's live surface: picking rays (1000 units, from a camera
 // distance) and weapon trigger rays (0.6 units, near the surface), ours against Embree's
-// rtcIntersect1 on the same triangles, one thread each; hits must agree.
+// rtcIntersect1 on the same triangles, one thread each; hits must agree. Ours go the way the
+// game's do: engine::Physics::Raycast on the planet layer, through the planet's collider and
+// its inside-rock check, to the volume's surface.
 #include <embree3/rtcore.h>
 
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <random>
 
+#include "engine/physics/Physics.h"
 #include "voxel/BenchSupport.h"
 
 namespace bench {
@@ -115,18 +118,25 @@ std::vector<Ray> TriggerRays(const voxel::PlanetVolume& planet, int count) {
 void CompareRays(benchmark::State& state, const std::vector<Ray>& rays, const char* name) {
   const CarvedPlanet& carved = GetCarvedPlanet();
   const EmbreeScene embree(*carved.planet);
-  std::vector<double> ours, peer;
+  const std::uint32_t mask = PlanetRayMask();
+  std::vector<double> ours, peer, volumeOnly;
   int disagreements = 0, hits = 0;
   std::vector<float> ourDistances(rays.size()), peerDistances(rays.size());
   for (auto _ : state) {
     Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < rays.size(); ++i) {
-      voxel::SurfaceHit hit;
+      engine::RaycastHit hit;
       const bool found =
-          carved.planet->Raycast(rays[i].origin, rays[i].direction, rays[i].length, hit);
+          engine::Physics::Raycast(rays[i].origin, rays[i].direction, rays[i].length, mask, hit);
       ourDistances[i] = found ? hit.distance : -1.0f;
     }
     ours.push_back(MillisecondsSince(start));
+    start = Clock::now();
+    for (const Ray& ray : rays) {
+      voxel::SurfaceHit hit;
+      benchmark::DoNotOptimize(carved.planet->Raycast(ray.origin, ray.direction, ray.length, hit));
+    }
+    volumeOnly.push_back(MillisecondsSince(start));
     start = Clock::now();
     for (std::size_t i = 0; i < rays.size(); ++i) peerDistances[i] = embree.Intersect(rays[i]);
     peer.push_back(MillisecondsSince(start));
@@ -142,6 +152,9 @@ void CompareRays(benchmark::State& state, const std::vector<Ray>& rays, const ch
   summary.Add(name, "ns/ray", Minimum(ours) * 1e6 / count, Minimum(peer) * 1e6 / count);
   summary.Add(std::string(name) + "_disagreements", "rays", disagreements);
   summary.Add(std::string(name) + "_hit_fraction", "share", hits / count);
+  // Shown with the run, not summarised: the volume's surface query alone, without the game's way
+  // to it.
+  state.counters["volume_only_ns_per_ray"] = Minimum(volumeOnly) * 1e6 / count;
 }
 
 void RayPickVsEmbree(benchmark::State& state) {

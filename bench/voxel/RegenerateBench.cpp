@@ -1,12 +1,15 @@
 // A full regeneration (generate and mesh a new planet) and a reset after 100 strikes, each until
 // the load-complete notification (the surface is live for rays and drawn in full) and until every
-// render mesh is reduced too. Run under taskset -c 0,1.
+// render mesh is reduced too, on the default worker pool (which follows the cores the process may
+// use). Run under taskset -c 0,1 and taskset -c 0-3.
+#include <string>
+
 #include "voxel/BenchSupport.h"
 
 namespace bench {
 namespace {
 
-void RegenerateTwoThreads(benchmark::State& state) {
+void Regenerate(benchmark::State& state, const std::string& suffix) {
   voxel::PlanetVolume planet;
   std::vector<double> full, reset, fullReduced, resetReduced;
   std::uint64_t seed = 1;
@@ -43,13 +46,22 @@ void RegenerateTwoThreads(benchmark::State& state) {
     if (loads != 2) state.SkipWithError("load-complete did not fire once per regeneration");
   }
   Summary summary(state);
-  summary.Add("regenerate_full_ms", "ms", Percentile(full, 0.5));
-  summary.Add("reset_after_100_strikes_ms", "ms", Percentile(reset, 0.5));
-  summary.Add("regenerate_full_reduced_ms", "ms", Percentile(fullReduced, 0.5));
-  summary.Add("reset_after_100_strikes_reduced_ms", "ms", Percentile(resetReduced, 0.5));
-  summary.Add("planet_triangles_intact", "triangles", static_cast<double>(planet.TriangleCount()));
+  summary.Add("regenerate_full_ms" + suffix, "ms", Percentile(full, 0.5));
+  summary.Add("reset_after_100_strikes_ms" + suffix, "ms", Percentile(reset, 0.5));
+  summary.Add("regenerate_full_reduced_ms" + suffix, "ms", Percentile(fullReduced, 0.5));
+  summary.Add("reset_after_100_strikes_reduced_ms" + suffix, "ms", Percentile(resetReduced, 0.5));
+  if (suffix.empty()) {
+    summary.Add("planet_triangles_intact", "triangles",
+                static_cast<double>(planet.TriangleCount()));
+  }
+  state.counters["workers"] = planet.WorkerCount();
 }
+
+void RegenerateTwoThreads(benchmark::State& state) { Regenerate(state, ""); }
 BENCHMARK(RegenerateTwoThreads)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void RegenerateFourThreads(benchmark::State& state) { Regenerate(state, "_4threads"); }
+BENCHMARK(RegenerateFourThreads)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bench

@@ -231,40 +231,42 @@ void BattleManager::SpawnByAmount(const glm::vec3& target) {
     engine::Log::Error("BattleManager: there is no weapon spawn point (generateWeaponRoot); nothing is fired.");
     return;
   }
-  const int amount = SelectedItem()->DataTemp()->Amount;
-  if (amount == 1) {
-    SpawnWeapon(generateWeaponRoot->Position(), target);
-  } else if (amount > 1) {
-    YieldTask::CoroutineManager::CreateCoroutine(Salvo(target).WithOwner(this), true);
+  const WeaponDataItem* item = SelectedItem();
+  const int amount = item->DataTemp()->Amount;
+  if (amount <= 0) return;
+  // A beam is the one object that follows the finger, whatever its row's amount.
+  if (amount == 1 || item->IsLight()) {
+    WeaponEntity* weapon = SpawnWeapon(selectWeaponData, generateWeaponRoot->Position(), target);
+    if (weapon && item->IsLight()) HoldBeam(weapon);
+    return;
   }
+  YieldTask::CoroutineManager::CreateCoroutine(Salvo(selectWeaponData, target).WithOwner(this), true);
 }
 
-WeaponEntity* BattleManager::SpawnWeapon(const glm::vec3& start, const glm::vec3& target) {
-  const WeaponDataItem* item = SelectedItem();
+WeaponEntity* BattleManager::SpawnWeapon(const std::shared_ptr<::WeaponData>& record, const glm::vec3& start,
+                                         const glm::vec3& target) {
+  const WeaponDataItem* item = record ? record->WeaponDataTemp().get() : nullptr;
   if (!item) return nullptr;
   WeaponEntity* weapon =
       PoolManager::Instance().Spawn<WeaponEntity>(item->DataTemp()->PrefabName, GameConfig::WeaponPrefabPath, start);
-  if (!weapon) return nullptr;
-  weapon->InitCmp(selectWeaponData, heavenlyBodyEntity.Get(), target, _hit.normal);
-  if (item->IsLight()) HoldBeam(weapon);
+  if (weapon) weapon->InitCmp(record, heavenlyBodyEntity.Get(), target, _hit.normal);
   return weapon;
 }
 
-engine::Sequence BattleManager::Salvo(glm::vec3 target) {
-  const WeaponDataItem* item = SelectedItem();
+engine::Sequence BattleManager::Salvo(std::shared_ptr<::WeaponData> record, glm::vec3 target) {
+  const WeaponDataItem* item = record ? record->WeaponDataTemp().get() : nullptr;
   if (!item) co_return;
   const std::vector<CellInfo> cells =
       CellUtils::GetCellInfo(item->CellWidthTotal(), item->CellHeightTotal(), item->DataTemp()->Amount, false);
+  const float s = item->CellSize();
+  const float startX = (s * static_cast<float>(item->CellWidthTotal()) - s) * -0.5f;
+  const float startY = (s * static_cast<float>(item->CellHeightTotal()) - s) * -0.5f;
   for (const CellInfo& cell : cells) {
-    // The player may have deselected or switched weapons since the last shot.
-    item = SelectedItem();
-    if (!item || !generateWeaponRoot) co_return;
-    const float s = item->CellSize();
-    const float startX = (s * static_cast<float>(item->CellWidthTotal()) - s) * -0.5f;
-    const float startY = (s * static_cast<float>(item->CellHeightTotal()) - s) * -0.5f;
+    // A deselection ends the salvo; a switch to another weapon does not change it.
+    if (!SelectedItem() || !generateWeaponRoot) co_return;
     const glm::vec3 offset(startX + s * static_cast<float>(cell.XIndex()), startY + s * static_cast<float>(cell.YIndex()),
                            0.0f);
-    if (!SpawnWeapon(generateWeaponRoot->Position() + offset, target + offset)) co_return;
+    if (!SpawnWeapon(record, generateWeaponRoot->Position() + offset, target + offset)) co_return;
     co_await _waitForSeconds;
   }
 }

@@ -32,6 +32,8 @@ class BattleManager : public engine::Component {
   voxel::VoxelModifier* VoxelModifier() const { return voxelModifier.Get(); }
   ::HeavenlyBodyEntity* HeavenlyBodyEntity() const;
   int SelectWeaponId() const { return selectWeaponId; }
+  // Real time of the last tap attack; a tap before the weapon's AttackInsert has passed is dropped.
+  double LastAttackTime() const { return _lastAttackTime; }
   const std::shared_ptr<::WeaponData>& SelectWeaponData() const { return selectWeaponData; }
   // A press weapon is being held on the planet; the camera does not turn meanwhile.
   bool IsPreAttack() const { return isPreAttack; }
@@ -64,8 +66,11 @@ class BattleManager : public engine::Component {
   bool CastFromScreen(const glm::vec3& screenPosition);
   void SendWeaponUseEvent() const;
   void SpawnByAmount(const glm::vec3& target);
-  WeaponEntity* SpawnWeapon(const glm::vec3& start, const glm::vec3& target);
-  engine::Sequence Salvo(glm::vec3 target);
+  WeaponEntity* SpawnWeapon(const std::shared_ptr<::WeaponData>& record, const glm::vec3& start,
+                            const glm::vec3& target);
+  // Fires with the record and template it started with, whatever is selected later; its shots are
+  // never held as the beam.
+  engine::Sequence Salvo(std::shared_ptr<::WeaponData> record, glm::vec3 target);
   static void OnPlanetLoaded();
 
   engine::Ref<::HeavenlyBodyEntity> heavenlyBodyEntity;

@@ -1,5 +1,5 @@
 // Constants shared across the game: resource path prefixes (a name is appended directly), the
-// preference key of the saved progress, limits, and two reusable wait objects.
+// preference keys of the saved progress, limits, and two reusable wait objects.
 #pragma once
 
 #include <string_view>
@@ -17,6 +17,8 @@ struct GameConfig {
   static constexpr std::string_view SoundPath = "Sound/";
   static constexpr std::string_view MaterialPath = "Material/";
   static constexpr std::string_view PlayerData = "PlayerData";
+  // Where a stored progress text that could not be read is kept (see UnreadableProgress).
+  static constexpr std::string_view PlayerDataUnreadable = "PlayerData.Unreadable";
 
   static constexpr float WeaponMaxDistance = 100.0f;
   static constexpr float PoolReleaseTime = 60.0f;

@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -7,6 +8,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
+#include "game/UnreadableProgress.h"
 #include "screens/UIMainView.h"
 #include "tables/data/DataModuleManger.h"
 #include "ui/UIManager.h"
@@ -47,10 +49,23 @@ void GameManager::RestorePlayerData() {
       playerData = std::make_unique<::PlayerData>(std::move(*restored));
       return;
     }
-    // The unreadable text stays in the store until the next save, so a fix can still recover it.
     engine::Log::Error("The saved progress could not be read (" + error + "); starting with fresh progress.");
+    KeepUnreadable(stored);
   }
   playerData = std::make_unique<::PlayerData>();
+}
+
+void GameManager::KeepUnreadable(const std::string& stored) {
+  // The next save writes fresh progress under the main key; the unreadable text must outlive it.
+  if (std::optional<std::string> key = UnreadableProgress::Keep(stored)) {
+    engine::Log::Warning("GameManager: the unreadable text was kept under the preference key \"" + *key +
+                         "\"; the next save writes the fresh progress under \"" +
+                         std::string(GameConfig::PlayerData) + "\".");
+    return;
+  }
+  engine::Log::Error("GameManager: the unreadable text could not be kept: the " +
+                     std::to_string(UnreadableProgress::MaxKept) + " keys from \"" + UnreadableProgress::KeyOf(1) +
+                     "\" on hold other such texts. It was: " + stored);
 }
 
 void GameManager::OnDestroy() {

@@ -49,6 +49,8 @@ class GameManager : public engine::Component {
 
  private:
   void RestorePlayerData();
+  // Moves an unreadable stored text aside, where later saves leave it, and logs where it went.
+  static void KeepUnreadable(const std::string& stored);
 
   std::unique_ptr<::PlayerData> playerData;
   std::string soundPath;  // kept between sounds: one plays with every strike

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
@@ -17,6 +18,7 @@
 #include "sdk/SdkManager.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/HeavenlyBodyDataModule.h"
+#include "ui/PopupBoxManager.h"
 #include "util/PoolManager.h"
 #include "voxel/SphereEdit.h"
 #include "weapons/WeaponEntity.h"
@@ -30,6 +32,9 @@ constexpr int kSecondsMilestoneStep = 10;
 constexpr int kStrikeDepth = 7;
 constexpr float kStrikeValue = 2.0f;
 constexpr int kStrikeDimension = 0;
+// Told when the defence holds, at most once per interval of real time.
+constexpr std::string_view kTooWeakTip = "武器威力不足，升级后再来！";
+constexpr double kTooWeakTipInterval = 2.0;
 
 // `out` = prefix + number, reusing out's storage (strikes come many a second).
 void AssignNumbered(std::string& out, std::string_view prefix, int number) {
@@ -124,6 +129,7 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   if (planet->Defensive > radius) {
     weapon->OnRelease();
     ShowEffect("Defensive", hitPoint, hitNormal);
+    ShowTooWeakTip();
     return;
   }
   if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
@@ -131,6 +137,14 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   AssignNumbered(eventKey, "Destroy_Planet_Id_", planet->ID);
   AssignNumbered(eventValue, "", record->WeaponDataTemp()->DataTemp()->ID);
   SdkManager::LogEvent(eventKey, eventValue);
+}
+
+void HeavenlyBodyEntity::ShowTooWeakTip() {
+  // Held and salvo weapons are refused many times a second; one tip is enough to read.
+  const double now = engine::Time::RealtimeSinceStartup();
+  if (lastTooWeakTipTime && now - *lastTooWeakTipTime < kTooWeakTipInterval) return;
+  lastTooWeakTipTime = now;
+  PopupBoxManager::ShowTip(std::string(kTooWeakTip));
 }
 
 void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {

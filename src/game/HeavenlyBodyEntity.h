@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,8 +49,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void ChangeMaterial(int id, Callback loadComplete);
   // Regenerates the intact planet; callback runs once its surface is complete.
   void OnReset(Callback callback, bool isLog);
-  // One weapon strike at hitPoint with the weapon's radius times attackMultiple. Virtual so tests
-  // can stand in for the planet.
+  // One weapon strike at hitPoint with the weapon's radius times attackMultiple; a strike the
+  // defence stops shows the defence effect and a tip that the weapon is too weak. Virtual so
+  // tests can stand in for the planet.
   virtual void OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound, const glm::vec3& hitNormal,
              std::string_view boomEffectName, float attackMultiple);
   // Drops the record and destroys the planet object.
@@ -69,6 +71,7 @@ class HeavenlyBodyEntity : public engine::Component {
   void RestartStay();
   void Carve(const glm::vec3& centre, float radius);
   static void ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up);
+  void ShowTooWeakTip();
 
   std::shared_ptr<::HeavenlyBodyData> heavenlyBodyData;
   int _lengthOfStay = 0;
@@ -79,4 +82,5 @@ class HeavenlyBodyEntity : public engine::Component {
   YieldTask::CoroutineManager::Task stayTask;
   std::string eventKey;  // kept between events (one comes with every strike), so reporting does not allocate
   std::string eventValue;
+  std::optional<double> lastTooWeakTipTime;  // real time of the last too-weak tip
 };

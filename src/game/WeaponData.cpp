@@ -1,6 +1,9 @@
 #include "game/WeaponData.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "game/EventManager.h"
@@ -11,19 +14,38 @@
 
 namespace {
 
+// A JSON integer, or a number in another form whose value is integral (3.0, 3e0), that fits an int.
+std::optional<int> IntegralValue(const nlohmann::ordered_json& value) {
+  constexpr auto kMin = static_cast<std::int64_t>(std::numeric_limits<int>::min());
+  constexpr auto kMax = static_cast<std::int64_t>(std::numeric_limits<int>::max());
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(kMax)) return std::nullopt;
+    return static_cast<int>(number);
+  }
+  if (value.is_number_integer()) {
+    const auto number = value.get<std::int64_t>();
+    if (number < kMin || number > kMax) return std::nullopt;
+    return static_cast<int>(number);
+  }
+  if (value.is_number_float()) {
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::trunc(number) != number) return std::nullopt;
+    if (number < static_cast<double>(kMin) || number > static_cast<double>(kMax)) return std::nullopt;
+    return static_cast<int>(number);
+  }
+  return std::nullopt;
+}
+
 bool ReadInt(const nlohmann::ordered_json& json, const char* member, int& value, std::string& error) {
   auto it = json.find(member);
   if (it == json.end()) return true;
-  bool fits = it->is_number_integer() &&
-              (it->is_number_unsigned()
-                   ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                   : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                         it->get<std::int64_t>() <= std::numeric_limits<int>::max());
-  if (!fits) {
+  std::optional<int> number = IntegralValue(*it);
+  if (!number) {
     error = std::string(member) + " is " + it->dump() + ", not a 32-bit integer";
     return false;
   }
-  value = it->get<int>();
+  value = *number;
   return true;
 }
 
@@ -77,14 +99,24 @@ void WeaponData::BindLevelRow() {
   if (rowLevel > level) level = rowLevel;
 }
 
+int WeaponData::Level() const {
+  return weaponLevelUpDataTemp ? weaponLevelUpDataTemp->DataTemp()->Level : level;
+}
+
 void WeaponData::LevelUp() {
   if (!weaponLevelUpDataTemp) {
     engine::Log::Warning("WeaponData: weapon " + std::to_string(id) + " has no level row to level up from");
     return;
   }
   if (weaponLevelUpDataTemp->IsMaxLevel()) return;
-  ++level;
-  BindLevelRow();
+  // From the level it strikes with to the table's next level: a stored level the table lacks is
+  // left behind only now.
+  std::shared_ptr<WeaponLevelUpDataModule> levels = DataModuleManger::GetDataModule<WeaponLevelUpDataModule>();
+  std::shared_ptr<WeaponLevelUpDataItem> next =
+      levels ? levels->GetNextLevelUpData(id, weaponLevelUpDataTemp->DataTemp()->Level) : nullptr;
+  if (!next) return;
+  level = next->DataTemp()->Level;
+  weaponLevelUpDataTemp = std::move(next);
   int weaponId = weaponDataTemp ? weaponDataTemp->DataTemp()->ID : id;
   EventManager::TriggerOnWeaponLevel(weaponId, level);
   SdkManager::LogEvent(std::string(PointName::LevelUp_Weapon_Id_) + std::to_string(weaponId),

@@ -25,6 +25,18 @@ class EventMap : public engine::ActivityObject {
   std::map<std::string, std::string> entries;
 };
 
+std::string_view ResultCode(AdOutcome outcome) {
+  switch (outcome) {
+    case AdOutcome::Grant:
+      return AdResultCode::Granted;
+    case AdOutcome::Deny:
+      return AdResultCode::Closed;
+    case AdOutcome::Never:
+      break;
+  }
+  return AdResultCode::FailedToLoad;
+}
+
 }  // namespace
 
 std::optional<AdOutcome> ParseAdOutcome(std::string_view text) {
@@ -104,7 +116,7 @@ void DesktopActivity::CloseAdEarly() {
   std::vector<PendingAd> closed = std::move(pending);
   pending.clear();
   cover.Hide();
-  for (const PendingAd& ad : closed) Deliver(ad, "1");
+  for (const PendingAd& ad : closed) Deliver(ad, AdResultCode::Closed);
 }
 
 void DesktopActivity::DeliverDue() {
@@ -113,7 +125,6 @@ void DesktopActivity::DeliverDue() {
   double nextDue = pending.front().dueAt;
   for (const PendingAd& ad : pending) nextDue = std::min(nextDue, ad.dueAt);
   cover.SetSecondsLeft(nextDue - now);
-  if (outcome == AdOutcome::Never) return;
   std::vector<PendingAd> due;
   for (auto it = pending.begin(); it != pending.end();) {
     if (it->dueAt <= now) {
@@ -124,7 +135,7 @@ void DesktopActivity::DeliverDue() {
     }
   }
   if (pending.empty()) cover.Hide();
-  for (const PendingAd& ad : due) Deliver(ad, outcome == AdOutcome::Grant ? "0" : "1");
+  for (const PendingAd& ad : due) Deliver(ad, ResultCode(outcome));
 }
 
 void DesktopActivity::Deliver(const PendingAd& ad, std::string_view code) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/sdk/Activity.h"
@@ -16,8 +17,16 @@
 
 namespace platform {
 
-// How a simulated advert ends: the reward granted, the advert closed early, or no answer at all.
+// How a simulated advert ends once its time is up: the reward granted, the advert closed before
+// its end, or no advert at all (it ends as one that failed to load).
 enum class AdOutcome { Grant, Deny, Never };
+
+// The result codes of the advert message "<position>|<code>"; only Granted grants the reward.
+struct AdResultCode {
+  static constexpr std::string_view Granted = "0";
+  static constexpr std::string_view Closed = "1";
+  static constexpr std::string_view FailedToLoad = "2";
+};
 
 std::optional<AdOutcome> ParseAdOutcome(std::string_view text);
 
@@ -36,7 +45,7 @@ class DesktopActivity : public engine::Activity {
 
   // An advert is being shown (its cover is up).
   bool IsShowingAd() const { return !pending.empty(); }
-  // The player closes the advert before its end: it answers with a non-zero code.
+  // The player closes the advert before its end: it answers with the code Closed.
   void CloseAdEarly();
 
  private:

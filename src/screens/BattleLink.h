@@ -18,6 +18,8 @@ class BattleLink {
   virtual int SelectWeaponId() const = 0;
   // Selects the weapon, or deselects it when it is the selected one.
   virtual void SelectWeapon(int id) = 0;
+  // Real time (since start-up) of the last tap attack, which starts the selected weapon's cooldown.
+  virtual double LastAttackRealtime() const = 0;
   // The current planet's record; none while no planet is loaded.
   virtual std::shared_ptr<HeavenlyBodyData> CurrentHeavenlyBody() const = 0;
   // Switches the planet to row `id`; loadComplete runs once its surface is ready. False, with

@@ -30,6 +30,11 @@ void GameBattleLink::SelectWeapon(int id) {
   }
 }
 
+double GameBattleLink::LastAttackRealtime() const {
+  BattleManager* battle = Battle();
+  return battle ? battle->LastAttackTime() : 0.0;
+}
+
 std::shared_ptr<HeavenlyBodyData> GameBattleLink::CurrentHeavenlyBody() const {
   HeavenlyBodyEntity* planet = Planet();
   return planet ? planet->HeavenlyBodyData() : nullptr;

@@ -12,6 +12,7 @@ class GameBattleLink : public BattleLink {
  public:
   int SelectWeaponId() const override;
   void SelectWeapon(int id) override;
+  double LastAttackRealtime() const override;
   std::shared_ptr<HeavenlyBodyData> CurrentHeavenlyBody() const override;
   bool ChangeHeavenlyBody(int id, Callback loadComplete) override;
   bool ResetHeavenlyBody(Callback loadComplete, bool isLog) override;

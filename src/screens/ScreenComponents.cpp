@@ -54,7 +54,8 @@ void RegisterItems(engine::ComponentRegistry& registry) {
       .Field("picIcon", &UIItemWeapon::picIcon).Attribute(ui, "picIcon")
       .Field("lblName", &UIItemWeapon::lblName).Attribute(ui, "lblName")
       .Field("btnSelect", &UIItemWeapon::btnSelect).Attribute(ui, "btnSelect")
-      .Field("picBg", &UIItemWeapon::picBg).Attribute(ui, "picBg");
+      .Field("picBg", &UIItemWeapon::picBg).Attribute(ui, "picBg")
+      .Field("picCooldown", &UIItemWeapon::picCooldown).Attribute(ui, "picCooldown");
   registry.Register<UIItemWeaponType, UIItemBase>("UIItemWeaponType")
       .Field("picWeaponType", &UIItemWeaponType::picWeaponType).Attribute(ui, "picWeaponType")
       .Field("picWeaponTypeIcon", &UIItemWeaponType::picWeaponTypeIcon).Attribute(ui, "picWeaponTypeIcon")
@@ -71,7 +72,8 @@ void RegisterItems(engine::ComponentRegistry& registry) {
       .Field("lblLevelUp", &UIItemLevelUp::lblLevelUp).Attribute(ui, "lblLevelUp")
       .Field("btnLevelUp", &UIItemLevelUp::btnLevelUp).Attribute(ui, "btnLevelUp")
       .Field("picArrow", &UIItemLevelUp::picArrow).Attribute(ui, "picArrow")
-      .Field("picLevelUpIconBg", &UIItemLevelUp::picLevelUpIconBg).Attribute(ui, "picLevelUpIconBg");
+      .Field("picLevelUpIconBg", &UIItemLevelUp::picLevelUpIconBg).Attribute(ui, "picLevelUpIconBg")
+      .Field("picFlash", &UIItemLevelUp::picFlash).Attribute(ui, "picFlash");
 }
 
 }  // namespace

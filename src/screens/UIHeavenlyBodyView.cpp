@@ -1,5 +1,7 @@
 #include "screens/UIHeavenlyBodyView.h"
 
+#include "engine/ui/HorizontalLayoutGroup.h"
+
 #include <string>
 
 #include "engine/core/Log.h"
@@ -46,6 +48,14 @@ void UIHeavenlyBodyView::OnOpen() {
   const auto& shown = _multiplexList->ListData;
   // Otherwise the list keeps the selection of its last use, which is the planet switched to.
   if (!hasPlanet || (!shown.empty() && RowId(shown[0]) == CurrentHeavenlyBodyId())) _multiplexList->OnSelect(0);
+  FitContent();
+}
+
+void UIHeavenlyBodyView::FitContent() {
+  if (!content) return;
+  auto* layout = content->gameObject->GetComponent<engine::HorizontalLayoutGroup>();
+  if (!layout) return;
+  content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, layout->PreferredSize(0));
 }
 
 void UIHeavenlyBodyView::OnSelectChange(int index) {

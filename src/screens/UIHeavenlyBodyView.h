@@ -27,6 +27,8 @@ class UIHeavenlyBodyView : public UIView<UIHeavenlyBodyView> {
 
  private:
   void OnSelectChange(int index);
+  // Makes the content as wide as its row of planets, so the scroll view can reach every one.
+  void FitContent();
   static int CurrentHeavenlyBodyId();
 
   std::unique_ptr<HeavenlyBodyList> _multiplexList;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Time.h"
 #include "game/EventManager.h"
 #include "screens/BattleLink.h"
 #include "screens/UIMainView.h"
@@ -42,6 +43,26 @@ void UIItemWeapon::OnRefresh() {
   }
   UISprite::Set(picBg.Get(), selected ? "Button_Jineng_Xuanzhong" : "Button_Jineng");
   UISprite::Set(picIcon.Get(), row.Icon);
+}
+
+void UIItemWeapon::Update() {
+  if (!picCooldown) return;
+  const float passed = CooldownPassed();
+  const bool cooling = passed < 1.0f;
+  if (picCooldown->gameObject->ActiveSelf() != cooling) picCooldown->gameObject->SetActive(cooling);
+  picCooldown->fillAmount = passed;
+}
+
+float UIItemWeapon::CooldownPassed() const {
+  const std::shared_ptr<WeaponData>& data = ItemData();
+  const WeaponDataItem* item = data ? data->WeaponDataTemp().get() : nullptr;
+  if (!item || item->IsPress()) return 1.0f;  // a held weapon strikes at its own pace
+  const BattleLink* battle = BattleLink::Current();
+  if (battle->SelectWeaponId() != item->DataTemp()->ID) return 1.0f;
+  const double wait = item->DataTemp()->AttackInsert;
+  if (!(wait > 0.0)) return 1.0f;
+  const double passed = (engine::Time::RealtimeSinceStartup() - battle->LastAttackRealtime()) / wait;
+  return passed >= 1.0 || passed < 0.0 ? 1.0f : static_cast<float>(passed);
 }
 
 void UIItemWeapon::OnWeaponLevelUp(int id, int /*level*/) {

@@ -1,5 +1,7 @@
 // A weapon button of the main view: level, name, icon, and a background and name colour that
-// follow the battle controller's selection. Pressing it selects (or deselects) the weapon.
+// follow the battle controller's selection. Pressing it selects (or deselects) the weapon. While
+// the selected tap weapon cools down after an attack (taps are dropped meanwhile), a fill rises
+// over the button and disappears once the weapon is ready again.
 #pragma once
 
 #include <memory>
@@ -21,10 +23,12 @@ class UIItemWeapon : public UIMultiplexItemBase<std::shared_ptr<WeaponData>> {
   engine::Ref<engine::Text> lblName;
   engine::Ref<engine::Button> btnSelect;
   engine::Ref<engine::Image> picBg;
+  engine::Ref<engine::Image> picCooldown;
 
   void InitView() override;
   void OnRefresh() override;
   void OnDestroy() override;
+  void Update() override;
 
   // The bound weapon's row id, 0 when none is bound.
   int WeaponId() const;
@@ -32,6 +36,8 @@ class UIItemWeapon : public UIMultiplexItemBase<std::shared_ptr<WeaponData>> {
  private:
   void OnWeaponLevelUp(int id, int level);
   void OnClick();
+  // The part of the selected weapon's cooldown that has passed, 0..1; 1 when it is not cooling down.
+  float CooldownPassed() const;
 
   glm::vec4 _normalNameColor{0.03f, 0.65f, 0.5f, 1.0f};
   glm::vec4 _selectNameColor{0.61f, 0.24f, 0.09f, 1.0f};

@@ -10,12 +10,17 @@
 
 void UILoadingView::InitView() {
   UIView<UILoadingView>::InitView();
-  if (engine::RectTransform* root = UIManager::getInstance().UIRoot()) screenWidth = root->GetRect().width;
+  TakeScreenWidth();
   FindBars("Right", listRight);
   FindBars("Left", listLeft);
   time = delay * static_cast<float>(total - 1) + duration;
   _DelayCloseTime = time;
   _IgnoreTimeScale = true;
+}
+
+// Taken again at every slide: the window may have changed its size since the view was made.
+void UILoadingView::TakeScreenWidth() {
+  if (engine::RectTransform* root = UIManager::getInstance().UIRoot()) screenWidth = root->GetRect().width;
 }
 
 void UILoadingView::FindBars(const char* row, std::vector<engine::Ref<engine::Transform>>& bars) {
@@ -32,6 +37,7 @@ void UILoadingView::FindBars(const char* row, std::vector<engine::Ref<engine::Tr
 void UILoadingView::Show(Callback openCallBack, Callback closeCallBack) {
   _openCallBack = std::move(openCallBack);
   _closeCallBack = std::move(closeCallBack);
+  TakeScreenWidth();
   const float w = screenWidth;
   for (size_t k = 0; k < static_cast<size_t>(total); ++k) SlideBar(k, -w / 2.0f, delay * static_cast<float>(k));
   // A wait still running from an earlier Show must not cut this one short.
@@ -61,6 +67,7 @@ void UILoadingView::SlideBar(size_t k, float from, float wait) {
 
 void UILoadingView::OnCloseEvent() {
   UIView<UILoadingView>::OnCloseEvent();
+  TakeScreenWidth();
   const float w = screenWidth;
   for (size_t j = 0; j < static_cast<size_t>(total); ++j) {
     SlideBar(static_cast<size_t>(total) - 1 - j, w / 2.0f, delay * static_cast<float>(j));

@@ -37,6 +37,7 @@ class UILoadingView : public UIView<UILoadingView> {
   void OnClose() override;
 
  private:
+  void TakeScreenWidth();
   void FindBars(const char* row, std::vector<engine::Ref<engine::Transform>>& bars);
   // Bar k of both rows: the left one from -from to +from, the right one the other way, after `wait`.
   void SlideBar(size_t k, float from, float wait);

@@ -104,6 +104,8 @@ void UIMainView::OnWeaponGroupSelect(int index) {
 }
 
 void UIMainView::RefreshWeapons() {
+  // The slide-in starts off the screen's left edge as it is now, not as it was at start-up.
+  if (engine::RectTransform* root = UIManager::getInstance().UIRoot()) screenSize = root->GetRect().Size();
   if (content) content->SetAnchoredPosition({0.0f, 10000.0f});
   PlayerData* progress = ScreenProgress();
   _multiplexWeaponList->OnRefreshList(progress ? progress->GetWeaponDataByGroup(_selectWeaponGroupId)

@@ -12,6 +12,8 @@ void PopupBoxYesUI::InitView() {
 }
 
 void PopupBoxYesUI::Open(PopupBoxData data) {
+  // Above the tips already up: a box opened after a tip is drawn over it.
+  transform->SetAsLastSibling();
   DoShow(true);
   transform->SetLocalScale(glm::vec3(1.0f));
   Show(std::move(data));

@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "game/GameConfig.h"
+#include "ui/PopupBoxTipUI.h"
 
 void UIManager::SetRoot(engine::RectTransform* root, engine::RectTransform* popup) {
   uiRoot = root;
@@ -97,7 +98,26 @@ bool UIManager::InOpenList(const UIViewBase* view) const {
 void UIManager::OpenView(UIViewBase* view) {
   listsOpenView.push_back(view);
   view->transform->SetAsLastSibling();
+  PutTipsBelow(view);
   view->DoShow(true);
+}
+
+// A tip is drawn above the views open when it appears; one that is still up when a view opens
+// moves in just below that view, so a question, a picker or a cover is never hidden by it.
+// Both roots span the whole canvas, so the tip keeps its place and its glide.
+void UIManager::PutTipsBelow(UIViewBase* view) {
+  engine::Transform* parent = view->transform->Parent();
+  engine::RectTransform* tips = PopupRoot();
+  if (!tips || !parent || parent == tips) return;
+  for (size_t i = 0; i < tips->Children().size();) {
+    engine::Transform* child = tips->Children()[i];
+    if (!child->gameObject->ActiveSelf() || !child->gameObject->GetComponent<PopupBoxTipUI>()) {
+      ++i;
+      continue;
+    }
+    child->SetParent(parent, false);
+    child->SetSiblingIndex(view->transform->GetSiblingIndex());
+  }
 }
 
 void UIManager::OpenMutexView(UIViewBase* view) {

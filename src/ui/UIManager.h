@@ -88,6 +88,7 @@ class UIManager : public SingleBase<UIManager> {
   static void LogUnregistered(std::string_view className);
   bool InOpenList(const UIViewBase* view) const;
   void OpenView(UIViewBase* view);
+  void PutTipsBelow(UIViewBase* view);
   void OpenMutexView(UIViewBase* view);
   void CloseView(UIViewBase* view, Callback closeCallBack);
 

@@ -184,25 +184,50 @@ bool PlanetVolume::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   return true;
 }
 
-bool PlanetVolume::IsInsideRock(const glm::vec3& point) const {
-  const glm::vec3 local = placed ? glm::vec3(worldToLocal * glm::vec4(point, 1.0f)) : point;
-  const glm::vec3 s = grid.ToSampleSpace(local);
+glm::vec3 PlanetVolume::ToLocal(const glm::vec3& point) const {
+  return placed ? glm::vec3(worldToLocal * glm::vec4(point, 1.0f)) : point;
+}
+
+bool PlanetVolume::InSampledBox(const glm::vec3& s) const {
   const glm::vec3 counts(grid.SampleCounts());
   // Outside the sampled box (or not a number) is empty space.
-  if (!(s.x >= 0.0f && s.y >= 0.0f && s.z >= 0.0f && s.x < counts.x && s.y < counts.y && s.z < counts.z)) {
-    return false;
-  }
+  return s.x >= 0.0f && s.y >= 0.0f && s.z >= 0.0f && s.x < counts.x && s.y < counts.y &&
+         s.z < counts.z;
+}
+
+float PlanetVolume::SampleAt(const glm::vec3& s) const {
   const glm::vec3 base = glm::floor(s);
   const glm::vec3 f = s - base;
-  const glm::ivec3 b(base);
+  Sample corners[8];
+  volume.GetCell(glm::ivec3(base), corners);
   // Trilinear, as the surface itself interpolates the samples between grid points.
-  float value = 0.0f;
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::ivec3 o(corner & 1, (corner >> 1) & 1, (corner >> 2) & 1);
-    const float weight = (o.x ? f.x : 1.0f - f.x) * (o.y ? f.y : 1.0f - f.y) * (o.z ? f.z : 1.0f - f.z);
-    value += weight * static_cast<float>(volume.Get(b + o));
-  }
-  return value < 0.0f;
+  const auto lerp = [](float a, float b, float t) { return a + t * (b - a); };
+  const auto value = [&](int i) { return static_cast<float>(corners[i]); };
+  const float y0 = lerp(lerp(value(0), value(1), f.x), lerp(value(2), value(3), f.x), f.y);
+  const float y1 = lerp(lerp(value(4), value(5), f.x), lerp(value(6), value(7), f.x), f.y);
+  return lerp(y0, y1, f.z);
+}
+
+bool PlanetVolume::IsInsideRock(const glm::vec3& point) const {
+  const glm::vec3 s = grid.ToSampleSpace(ToLocal(point));
+  return InSampledBox(s) && SampleAt(s) < 0.0f;
+}
+
+bool PlanetVolume::RaycastSolid(const glm::vec3& origin, const glm::vec3& direction,
+                                float maxDistance, SurfaceHit& hit) const {
+  const glm::vec3 s = grid.ToSampleSpace(ToLocal(origin));
+  const bool sampled = InSampledBox(s);
+  if (sampled) volume.PrefetchCell(glm::ivec3(glm::floor(s)));
+  const bool found = Raycast(origin, direction, maxDistance, hit);
+  if (!sampled || !(SampleAt(s) < 0.0f)) return found;
+  const float length = glm::length(direction);
+  if (!(length > 0.0f) || !std::isfinite(length)) return false;
+  hit.point = origin;
+  hit.normal = -direction / length;
+  hit.distance = 0.0f;
+  hit.chunk = -1;
+  hit.triangle = 0;
+  return true;
 }
 
 bool PlanetVolume::OverlapSphere(const glm::vec3& centre, float radius) const {

@@ -96,6 +96,11 @@ class PlanetVolume {
   // Whether a world point lies inside the planet by its live samples: an edit counts at once,
   // before the surface around it has been rebuilt.
   bool IsInsideRock(const glm::vec3& point) const;
+  // Raycast with the rock solid rather than a shell: a ray whose origin IsInsideRock hits right
+  // there (distance 0, normal against the direction, chunk -1). The game's rays take this one;
+  // the sample lookup overlaps the surface query instead of waiting before it.
+  bool RaycastSolid(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                    SurfaceHit& hit) const;
   // True when the live surface passes within the radius of the centre.
   bool OverlapSphere(const glm::vec3& centre, float radius) const;
   // A world point moved by offset voxel sizes along the normal and snapped to the voxel grid of
@@ -126,6 +131,10 @@ class PlanetVolume {
   bool RebuildPending() const;
   void TopUpSampleBlocks();
   float WorldScale() const;
+  glm::vec3 ToLocal(const glm::vec3& point) const;
+  // Trilinear value of the live samples at a sample-space point inside the sampled box.
+  float SampleAt(const glm::vec3& samplePoint) const;
+  bool InSampledBox(const glm::vec3& samplePoint) const;
 
   VoxelGrid grid;
   WorldSettings worldSettings;

@@ -68,6 +68,17 @@ int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& orig
 #endif
 }
 
+template <typename T>
+inline void Prefetch(const T* p) {
+#if defined(__SSE2__)
+  for (std::size_t line = 0; line < sizeof(T); line += 64) {
+    _mm_prefetch(reinterpret_cast<const char*>(p) + line, _MM_HINT_T0);
+  }
+#else
+  (void)p;
+#endif
+}
+
 }  // namespace
 
 SurfaceColliders::SurfaceColliders(const VoxelGrid& grid) : colliders(grid.ChunkCount()) {
@@ -189,6 +200,12 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
           int k = n++;
           for (; k > 0 && entered[k - 1].enter < p.enter; --k) entered[k] = entered[k - 1];
           entered[k] = p;
+        }
+        // Chunk trees rarely stay in cache: start loading every chunk entered, so that the misses
+        // of the ones tested later overlap the nearest one's.
+        for (int k = 0; k < n; ++k) {
+          const std::uint32_t child = entered[k].child;
+          if (child & kLeafFlag) Prefetch(colliders[child & ~kLeafFlag].get());
         }
         for (int k = 0; k < n - 1; ++k) stack[top++] = entered[k];
         current = entered[n - 1].child;

@@ -27,6 +27,10 @@ class Volume {
   const ChunkSamples& PristineChunk(int index) const { return *pristine[index]; }
   // Samples outside the volume read as empty.
   Sample Get(const glm::ivec3& sample) const;
+  // The eight samples at base + (x, y, z) for x, y, z in {0, 1}, x fastest; outside reads empty.
+  void GetCell(const glm::ivec3& base, Sample (&corners)[8]) const;
+  // Starts loading the memory GetCell(base) will read, so a query can overlap it with other work.
+  void PrefetchCell(const glm::ivec3& base) const;
 
   // Copy-on-write access for an edit of the chunk.
   Sample* WritableChunk(int index);
@@ -47,6 +51,15 @@ class Volume {
 
  private:
   void Release(int index);
+  // Brings the chunk's entry in `views` up to date after its samples were replaced.
+  void Refresh(int index);
+
+  // What a sample lookup needs of each live chunk, side by side, so a point query reads one
+  // small entry and then the samples (rather than the chunk's pointer, object and array).
+  struct ChunkView {
+    const Sample* dense;  // null when uniform
+    Sample uniform;
+  };
 
   VoxelGrid grid;
   SampleBlocks blocks;
@@ -54,6 +67,7 @@ class Volume {
   std::vector<ChunkSamples> own;  // meaningful where `modified` is set
   std::vector<char> modified;
   std::vector<GridBox> changed;
+  std::vector<ChunkView> views;
 };
 
 }  // namespace voxel

@@ -68,6 +68,11 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
   const int index = grid.ChunkIndex(chunk);
   const glm::ivec3 origin = chunk * kChunkSize;
   const ChunkSamples& source = volume.Chunk(index);
+  // Emptying leaves empty space as it is, so it skips a chunk of nothing else (most of what a
+  // large strike's box reaches above the ground) and, in the others, every empty sample before
+  // measuring its distance.
+  const bool emptying = brush.mode == ModifyMode::Empty;
+  if (emptying && source.IsUniform() && source.UniformValue() == kEmpty) return 0;
   Sample* data = nullptr;
   const float reach = brush.Reach();
   // Deeper than this inside an emptying sphere every sample saturates to empty.
@@ -99,6 +104,7 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
       for (int x = x0; x <= x1; ++x) {
         const int i = rowStart + x;
         const Sample before = data ? data[i] : source.Get(x - origin.x, y - origin.y, z - origin.z);
+        if (emptying && before == kEmpty) continue;
         const Sample after =
             x >= core0 && x <= core1
                 ? kEmpty

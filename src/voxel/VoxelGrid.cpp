@@ -21,10 +21,6 @@ bool VoxelGrid::ContainsChunk(const glm::ivec3& c) const {
          c.z < chunkCounts.z;
 }
 
-int VoxelGrid::ChunkIndex(const glm::ivec3& c) const {
-  return c.x + chunkCounts.x * (c.y + chunkCounts.y * c.z);
-}
-
 glm::ivec3 VoxelGrid::ChunkCoord(int index) const {
   return {index % chunkCounts.x, (index / chunkCounts.x) % chunkCounts.y,
           index / (chunkCounts.x * chunkCounts.y)};

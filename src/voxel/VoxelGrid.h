@@ -22,7 +22,9 @@ class VoxelGrid {
   float VoxelSize() const { return voxelSize; }
 
   bool ContainsChunk(const glm::ivec3& chunk) const;
-  int ChunkIndex(const glm::ivec3& chunk) const;
+  int ChunkIndex(const glm::ivec3& c) const {
+    return c.x + chunkCounts.x * (c.y + chunkCounts.y * c.z);
+  }
   glm::ivec3 ChunkCoord(int index) const;
   GridBox ChunkSampleBox(const glm::ivec3& chunk) const;
   // Every sample but the outermost layer, which stays empty so the surface always closes.

@@ -5,22 +5,24 @@
 
 namespace voxel {
 
-VoxelVolume* VoxelSurfaceCollider::Source() const { return GetComponent<VoxelVolume>(); }
+VoxelVolume* VoxelSurfaceCollider::Source() const {
+  VoxelVolume* volume = source.Get();
+  if (volume && volume->gameObject == gameObject) return volume;
+  volume = GetComponent<VoxelVolume>();
+  source = volume;
+  return volume;
+}
 
 bool VoxelSurfaceCollider::Raycast(const engine::Ray& ray, float maxDistance, engine::RaycastHit& hit) const {
-  VoxelVolume* source = Source();
-  if (!source) return false;
+  VoxelVolume* volume = Source();
+  if (!volume) return false;
   // Rock is solid, not a shell: a ray that starts inside it hits where it starts. This also holds
   // for rock an edit has just exposed but whose surface is still being rebuilt, so a weapon
   // boring through the planet keeps striking instead of flying on inside stale rock.
-  if (source->Volume().IsInsideRock(ray.origin)) {
-    hit.point = ray.origin;
-    hit.normal = -ray.direction;
-    hit.distance = 0.0f;
-    return true;
-  }
   SurfaceHit surfaceHit;
-  if (!source->Volume().Raycast(ray.origin, ray.direction, maxDistance, surfaceHit)) return false;
+  if (!volume->Volume().RaycastSolid(ray.origin, ray.direction, maxDistance, surfaceHit)) {
+    return false;
+  }
   hit.point = surfaceHit.point;
   hit.normal = surfaceHit.normal;
   hit.distance = surfaceHit.distance;
@@ -28,8 +30,8 @@ bool VoxelSurfaceCollider::Raycast(const engine::Ray& ray, float maxDistance, en
 }
 
 bool VoxelSurfaceCollider::OverlapSphere(const glm::vec3& centre, float radius) const {
-  VoxelVolume* source = Source();
-  return source && source->Volume().OverlapSphere(centre, radius);
+  VoxelVolume* volume = Source();
+  return volume && volume->Volume().OverlapSphere(centre, radius);
 }
 
 }  // namespace voxel

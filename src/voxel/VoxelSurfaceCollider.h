@@ -3,6 +3,7 @@
 // starting inside the rock hits at its start.
 #pragma once
 
+#include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
 
 namespace voxel {
@@ -16,6 +17,9 @@ class VoxelSurfaceCollider : public engine::Collider {
 
  private:
   VoxelVolume* Source() const;
+
+  // The volume found last, so a ray does not search the object's components each time.
+  mutable engine::Ref<VoxelVolume> source;
 };
 
 }  // namespace voxel

@@ -67,7 +67,6 @@ engine::MeshRenderer* VoxelVolume::MakeChunkRenderer(int chunk) {
   engine::GameObject* child = engine::GameObject::Create("Chunk_" + std::to_string(chunk), transform);
   child->SetActive(false);
   auto* renderer = child->AddComponent<engine::MeshRenderer>();
-  renderer->isStatic = true;
   renderer->sharedMaterial = drawnMaterial;
   return renderer;
 }

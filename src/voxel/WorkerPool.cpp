@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace voxel {
 
 WorkerPool::WorkerPool(int workers) {
@@ -20,9 +24,20 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : threads) t.join();
 }
 
-int WorkerPool::DefaultWorkerCount() {
-  const unsigned hw = std::thread::hardware_concurrency();
-  return std::clamp(static_cast<int>(hw), 1, 2);
+int WorkerPool::DefaultWorkerCount() { return WorkerCountFor(UsableCores()); }
+
+int WorkerPool::WorkerCountFor(int cores) { return std::clamp(cores - 1, 2, 8); }
+
+int WorkerPool::UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    const int count = CPU_COUNT(&set);
+    if (count > 0) return count;
+  }
+#endif
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 void WorkerPool::Submit(Job job) {

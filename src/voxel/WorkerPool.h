@@ -23,8 +23,13 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // min(2, hardware threads), at least 1.
+  // One thread per core this process may run on, less one for the main thread: at least 2 (a
+  // small machine still overlaps a round with the frame), at most 8 (a round rarely has more
+  // chunks to spread).
   static int DefaultWorkerCount();
+  static int WorkerCountFor(int cores);
+  // Cores the process may run on (its affinity, so a pinned run sees its pinning).
+  static int UsableCores();
   int WorkerCount() const { return static_cast<int>(threads.size()); }
 
   void Submit(Job job);

@@ -2,6 +2,7 @@
 // on the random grid, the tip without a weapon, cancelled touches, touches on the UI and two
 // fingers. Weapons here only record their launch; the planet is a sphere on its layer.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -20,13 +21,15 @@ using engine::TouchPhase;
 constexpr int kTnt = 2;          // tap, one at a time
 constexpr int kRockets = 1;      // tap, a salvo on a grid
 constexpr int kMachineGun = 6;   // press
+constexpr int kLaser = 14;       // press + beam
+constexpr int kNuclearBomber = 18;  // tap, one at a time, long cooldown
 
 class BattleManagerTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
     MakePlanet();
-    for (int id : {kTnt, kRockets, kMachineGun}) WriteWeapon(Row(id).PrefabName, "RecordingWeapon");
+    for (int id : {kTnt, kRockets, kMachineGun, kLaser, kNuclearBomber}) WriteWeapon(Row(id).PrefabName, "RecordingWeapon");
     realtime += 10.0;  // well past every cooldown since start-up
   }
   size_t Launches() const { return RecordingWeapon::launches.size(); }
@@ -182,6 +185,84 @@ TEST_F(BattleManagerTest, ASalvoEndsQuietlyWhenTheWeaponIsDeselected) {
   EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Exception), 0);
 }
 
+// After a rocket salvo's first shot the player picks another weapon: the salvo goes on with rockets
+// only, leaves nothing of the new weapon in the air, and the new weapon then fires as its own row says.
+TEST_F(BattleManagerTest, ASalvoKeepsTheWeaponItStartedWithWhenTheSelectionSwitches) {
+  struct Switch {
+    int to;
+    std::string prefab;
+  };
+  for (const Switch& change : {Switch{kNuclearBomber, "HeBaoJi"}, Switch{kLaser, "JiGuang"}}) {
+    SCOPED_TRACE(change.prefab);
+    RecordingWeapon::launches.clear();
+    activity.calls.clear();
+    battle->SelectWeapon(kRockets);
+    Tap();
+    Step();  // the salvo's first shot
+    ASSERT_EQ(Launches(), 1u);
+    battle->SelectWeapon(change.to);
+    Run(1.0f);
+    ASSERT_EQ(Launches(), 4u);
+    for (const RecordingWeapon::Launch& launch : RecordingWeapon::launches) EXPECT_EQ(launch.weaponId, kRockets);
+    EXPECT_EQ(PoolManager::Instance().InUseCount(change.prefab), 0);
+    EXPECT_EQ(CountEvents("Use_Weapon_Id_" + std::to_string(change.to)), 0);
+    EXPECT_FALSE(battle->IsPreAttack());
+    realtime += 10.0;
+  }
+
+  // The laser, now selected, holds exactly one beam while the finger is down and none after.
+  Finger(kCentre, TouchPhase::Began);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 1);
+  for (int i = 0; i < 20; ++i) Finger(kCentre, TouchPhase::Stationary);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 1);
+  Finger(kCentre, TouchPhase::Ended);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("JiGuang"), 0);
+
+  // The bomber fires one per tap and keeps its cooldown.
+  battle->SelectWeapon(kNuclearBomber);
+  RecordingWeapon::launches.clear();
+  Tap();
+  Run(1.0f);
+  Tap();
+  EXPECT_EQ(Launches(), 1u);
+  EXPECT_EQ(PoolManager::Instance().InUseCount("HeBaoJi"), 1);
+  EXPECT_EQ(CountEvents("Use_Weapon_Id_18"), 1);
+}
+
+// The camera, wired to the battle controller at its start-up, stands still while a press weapon
+// is aimed at the planet, however the finger drags, and orbits again for the same drag otherwise.
+TEST_F(BattleManagerTest, TheCameraStaysStillWhileTheControllerHoldsAPressWeapon) {
+  dir.Write("Prefab/HeavenlyBody/HeavenlyBody.prefab",
+            Json{{"name", "HeavenlyBody"}, {"components", {{{"type", "RecordingPlanet"}}}}}.dump());
+  battle->heavenlyBodyRoot = engine::GameObject::Create("HeavenlyBodyRoot")->transform;
+  cameraCtl->target = engine::GameObject::Create("Pivot")->transform;
+  cameraCtl->speed = 0.2f;
+  battle->Init();
+  const glm::vec3 start = cameraCtl->transform->Position();
+  const glm::quat facing = cameraCtl->transform->Rotation();
+  auto moved = [&] {
+    return glm::length(cameraCtl->transform->Position() - start) > 1e-4f ||
+           std::abs(glm::dot(cameraCtl->transform->Rotation(), facing)) < 1.0f - 1e-6f;
+  };
+  auto drag = [&] {
+    Finger(kCentre, TouchPhase::Began);
+    for (int i = 1; i <= 10; ++i) Finger(kCentre + glm::vec2(1.5f * static_cast<float>(i), 1.0f * i), TouchPhase::Moved);
+  };
+
+  battle->SelectWeapon(kMachineGun);
+  drag();
+  EXPECT_TRUE(battle->IsPreAttack());
+  EXPECT_GT(Launches(), 0u);
+  EXPECT_FALSE(moved());
+  Finger(kCentre + glm::vec2(15.0f, 10.0f), TouchPhase::Ended);
+  EXPECT_FALSE(moved());
+
+  battle->SelectWeapon(kTnt);  // a tap weapon: the same drag turns the camera
+  drag();
+  EXPECT_FALSE(battle->IsPreAttack());
+  EXPECT_TRUE(moved());
+}
+
 TEST_F(BattleManagerTest, ACancelledTouchEndsTheTouchWithoutATap) {
   battle->SelectWeapon(kTnt);
   Finger(kCentre, TouchPhase::Began);
@@ -233,8 +314,6 @@ TEST_F(BattleManagerTest, WithTwoFingersTheHoldGoesOnAndNoTouchEnds) {
 
 namespace crater_test {
 namespace {
-
-constexpr int kLaser = 14;  // press + beam
 
 // Held beams through the battle controller, on the stand-in loaded as its planet.
 class BattleBeamTest : public BattleTest {
@@ -289,6 +368,23 @@ TEST_F(BattleBeamTest, OneBeamFollowsTheDragStrikesAtItsCadenceAndLeavesWithTheF
   EXPECT_EQ(BeamsOut(), 0);
   EXPECT_EQ(Events().back(), (std::pair<std::string, std::string>{"Use_Weapon_Id_14", "1"}));
   EXPECT_EQ(CountEvents("Use_Weapon_Id_14"), 1);  // once per touch
+}
+
+// A beam row asking for more than one (bad table data) still holds one beam, never a salvo of
+// beams that nothing lets go.
+TEST_F(BattleBeamTest, ABeamRowWithAnAmountAboveOneStillHoldsOneBeam) {
+  LocalModels::Bean::Weapon_Item& row = *Record(kLaser)->WeaponDataTemp()->DataTemp();
+  const int amount = row.Amount;
+  row.Amount = 3;
+  Finger(kCentre, TouchPhase::Began);
+  for (int i = 0; i < 30; ++i) {
+    Finger(kCentre + glm::vec2(static_cast<float>(i), 0.0f), TouchPhase::Moved);
+    EXPECT_EQ(BeamsOut(), 1);
+  }
+  Finger(kCentre, TouchPhase::Ended);
+  Run(1.0f);
+  EXPECT_EQ(BeamsOut(), 0);
+  row.Amount = amount;
 }
 
 TEST_F(BattleBeamTest, ABeamTheDefenceRefusedIsReplacedAtTheBeamsCadenceWhileHeld) {

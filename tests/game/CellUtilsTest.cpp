@@ -2,8 +2,11 @@
 // more cells than the grid holds (bad table data) logged and clamped.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -49,6 +52,39 @@ INSTANTIATE_TEST_SUITE_P(Grids, CellUtilsTest,
                                          DrawCase{3, 1, 2, false, 2, false}, DrawCase{2, 2, 9, false, 4, true},
                                          DrawCase{2, 2, 9, true, 9, false}, DrawCase{1, 1, 0, false, 0, false},
                                          DrawCase{0, 3, 2, false, 0, true}));
+
+// The order of the draw: the cells are listed x outer, y inner; each draw takes the drawn index
+// of the cells left, and without repetition removes that cell, the rest keeping their order. The
+// engine's generator, seeded alike, gives the indices the model replays.
+TEST(CellUtils, EachDrawTakesTheDrawnIndexOfTheCellsLeftInColumnOrder) {
+  struct OrderCase {
+    int width, height, count;
+    bool repeat;
+  };
+  for (const OrderCase& c : {OrderCase{3, 2, 6, false}, OrderCase{2, 3, 4, false}, OrderCase{4, 1, 3, false},
+                             OrderCase{1, 4, 4, false}, OrderCase{2, 2, 6, true}}) {
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " seed " + std::to_string(seed));
+      std::vector<std::pair<int, int>> left;
+      for (int x = 0; x < c.width; ++x) {
+        for (int y = 0; y < c.height; ++y) left.emplace_back(x, y);
+      }
+      engine::Random::InitState(seed);
+      std::vector<std::pair<int, int>> expected;
+      for (int i = 0; i < c.count; ++i) {
+        const int index = engine::Random::Range(0, static_cast<int>(left.size()));
+        expected.push_back(left[static_cast<size_t>(index)]);
+        if (!c.repeat) left.erase(left.begin() + index);
+      }
+      engine::Random::InitState(seed);
+      std::vector<std::pair<int, int>> drawn;
+      for (const CellInfo& cell : CellUtils::GetCellInfo(c.width, c.height, c.count, c.repeat)) {
+        drawn.emplace_back(cell.XIndex(), cell.YIndex());
+      }
+      EXPECT_EQ(drawn, expected);
+    }
+  }
+}
 
 TEST(CellUtils, AFullDrawWithoutRepetitionVisitsEveryCellAndTheOrderVaries) {
   engine::Random::InitState(11);

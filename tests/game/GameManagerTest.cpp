@@ -1,14 +1,21 @@
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/EngineFixture.h"
+#include "engine/TempDir.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
+#include "game/RecordingAudio.h"
+#include "game/UnreadableProgress.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/WeaponDataModule.h"
 
@@ -21,6 +28,10 @@ class GameManagerTest : public engine::EngineTest {
     DataModuleManger::ResetInstance();
   }
   GameManager* Launch() {
+    if (GameManager* previous = GameManager::Instance) {  // a later run of the game
+      engine::Destroy(previous->gameObject);
+      DataModuleManger::ResetInstance();
+    }
     GameManager* manager = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     Step();
     return manager;
@@ -60,6 +71,53 @@ TEST_F(GameManagerTest, UnreadableSaveIsLoggedAndReplacedByFreshProgress) {
   EXPECT_EQ(static_cast<int>(manager->PlayerData()->GetAllWeaponData().size()), WeaponRowCount());
 }
 
+// A stored text with one brace missing: the game starts fresh, and the text moves to a key of its
+// own that no later save or run overwrites; a different unreadable text later takes the next key.
+TEST_F(GameManagerTest, UnreadableSaveIsKeptUnderASecondKeyThatLaterSavesLeave) {
+  const std::string broken = R"({"_dicWeaponData":{"2":{"Level":3,"Id":2})";
+  engine::PlayerPrefs::SetString("PlayerData", broken);
+  engine::LogCapture log;
+  GameManager* manager = Launch();
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "kept under the preference key \"PlayerData.Unreadable\""), 1);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+  EXPECT_EQ(manager->PlayerData()->GetWeaponData(2)->Level(), 1);
+
+  app->SetPaused(true);
+  app->Quit();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData").rfind(R"({"_dicWeaponData":{"1":{"Level":1,"Id":1})", 0), 0u);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+
+  Launch();  // the fresh progress reads; the kept text stays
+  app->SetPaused(true);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+
+  const std::string other = R"({"_dicWeaponData":{"5":{"Level":2,"Id":5})";
+  for (const std::string& text : {other, broken, other}) {
+    engine::PlayerPrefs::SetString("PlayerData", text);
+    Launch();
+    app->SetPaused(true);
+  }
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable"), broken);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData.Unreadable.2"), other);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("PlayerData.Unreadable.3"));  // each text is kept once
+}
+
+TEST_F(GameManagerTest, WhenEveryKeepingKeyIsTakenTheUnreadableTextGoesToTheLog) {
+  for (int slot = 1; slot <= UnreadableProgress::MaxKept; ++slot) {
+    engine::PlayerPrefs::SetString(UnreadableProgress::KeyOf(slot), "{kept " + std::to_string(slot));
+  }
+  engine::PlayerPrefs::SetString("PlayerData", "{lost");
+  engine::LogCapture log;
+  GameManager* manager = Launch();
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "could not be kept"), 1);
+  EXPECT_TRUE(log.Contains("It was: {lost"));
+  ASSERT_NE(manager->PlayerData(), nullptr);
+  for (int slot = 1; slot <= UnreadableProgress::MaxKept; ++slot) {
+    EXPECT_EQ(engine::PlayerPrefs::GetString(UnreadableProgress::KeyOf(slot)), "{kept " + std::to_string(slot));
+  }
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(UnreadableProgress::KeyOf(UnreadableProgress::MaxKept + 1)));
+}
+
 TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
   GameManager* manager = Launch();
   app->SetPaused(true);
@@ -73,6 +131,47 @@ TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("PlayerData"), first);
   app->Quit();
   EXPECT_NE(engine::PlayerPrefs::GetString("PlayerData").find(R"("1":{"Level":2,"Id":1})"), std::string::npos);
+}
+
+// One-shot sounds by name: "Sound/.wav" exists, so an empty name that looked anything up would
+// play it; a missing clip plays nothing; a found one plays once per call, as a one-shot that does
+// not stop the one before.
+TEST_F(GameManagerTest, PlaySoundPlaysAFoundClipOnceOnTheSoundSource) {
+  engine::TempDir sounds;
+  sounds.Write("Sound/.wav", "RIFF");
+  sounds.Write("Sound/Boom_Test.wav", "RIFF");
+  const std::vector<std::filesystem::path> roots = engine::Resources::Roots();
+  std::vector<std::filesystem::path> withSounds{sounds.path};
+  withSounds.insert(withSounds.end(), roots.begin(), roots.end());
+  engine::Resources::SetRoots(withSounds);
+  engine::Resources::ClearCache();
+  crater_test::RecordingAudio audio;
+  GameManager* manager = Launch();
+  manager->PlaySound("Boom_Test");  // no sound source yet: silent, no failure
+  EXPECT_TRUE(audio.voices.empty());
+  auto* source = engine::GameObject::Create("SoundSource")->AddComponent<engine::AudioSource>();
+  manager->soundSource = source;
+
+  struct Case {
+    const char* name;
+    size_t plays;
+  };
+  engine::LogCapture log;
+  for (const Case& c : {Case{"", 0}, Case{"NoSuchClip", 0}, Case{"Boom_Test", 1}, Case{"Boom_Test", 1}}) {
+    SCOPED_TRACE(std::string("\"") + c.name + "\"");
+    const size_t before = audio.voices.size();
+    manager->PlaySound(c.name);
+    EXPECT_EQ(audio.voices.size() - before, c.plays);
+  }
+  EXPECT_EQ(audio.PlaysOf("Sound/"), 0);
+  EXPECT_EQ(audio.PlaysOf("Sound/Boom_Test"), 2);
+  ASSERT_EQ(audio.voices.size(), 2u);
+  EXPECT_TRUE(audio.voices[0].playing);  // the second play overlapped the first
+  EXPECT_FALSE(audio.voices[1].loop);
+  EXPECT_FALSE(source->IsPlaying());     // one-shots, not the source's own clip
+  EXPECT_TRUE(log.Lines().empty());      // a missing clip is silent in the log too
+  engine::Resources::SetRoots(roots);
+  engine::Resources::ClearCache();
 }
 
 TEST_F(GameManagerTest, StartImageIsASquareOfTheUiRootsHeight) {

@@ -14,6 +14,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Text.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Instantiate.h"
@@ -22,6 +24,8 @@
 #include "engine/resources/Template.h"
 #include "game/GameManager.h"
 #include "game/HeavenlyBodyEntity.h"
+#include "game/RecordingAudio.h"
+#include "ui/UiFrameworkComponents.h"
 #include "game/PlanetComponents.h"
 #include "sdk/FakeActivity.h"
 #include "sdk/TavoSdkBridge.h"
@@ -285,6 +289,49 @@ TEST_F(HeavenlyBodyEntityTest, DefenceHoldsOnlyAgainstAStrictlySmallerRadius) {
             (std::vector<Event>{{"Destroy_Planet_Id_101", "5"}, {"Destroy_Planet_Id_101", "5"}}));
 }
 
+// A strike the defence stops still sounds, flashes the defence and says the weapon is too weak,
+// but the tip comes at most once per 2 s of real time however often the defence holds.
+TEST_F(HeavenlyBodyEntityTest, ADefendedStrikeSoundsAndTellsThePlayerTheWeaponIsTooWeak) {
+  assets.Write("Sound/Boom_Test.wav", "RIFF");
+  assets.Write("Prefab/UI/View/PopupBoxTipUI.prefab",
+               R"({"name": "PopupBoxTipUI", "rectTransform": {},
+                   "components": [{"type": "PopupBoxTipUI", "fields": {"_DelayCloseTime": 60}}],
+                   "children": [{"name": "lblText", "rectTransform": {}, "components": [{"type": "Text"}]}]})");
+  RegisterUiFrameworkComponents(engine::ComponentRegistry::Instance());
+  crater_test::RecordingAudio audio;
+  manager->soundSource = engine::GameObject::Create("SoundSource")->AddComponent<engine::AudioSource>();
+  MakePlanet();
+  Load();
+  auto tips = [] { return PoolManager::Instance().InUseCount("PopupBoxTipUI"); };
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint({0, 1, 0}, &normal);
+  struct Case {
+    float secondsBefore;  // real time since the previous strike
+    float defensive;
+    int tipsAfter;
+  };
+  const Case cases[] = {{0.0f, 100.0f, 1}, {0.5f, 100.0f, 1}, {1.0f, 100.0f, 1},
+                        {0.6f, 100.0f, 2}, {2.5f, 0.0f, 2},   {0.1f, 100.0f, 3}};
+  int strikes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strikes);
+    if (c.secondsBefore > 0.0f) Step(c.secondsBefore);
+    planets[0]->Defensive = c.defensive;
+    const int defences = PoolManager::Instance().InUseCount("Defensive");
+    entity->OnHit(at, weapon, "Boom_Test", normal, "", 1.0f);
+    ++strikes;
+    EXPECT_EQ(audio.PlaysOf("Sound/Boom_Test"), strikes);
+    EXPECT_EQ(PoolManager::Instance().InUseCount("Defensive"), defences + (c.defensive > 0.0f ? 1 : 0));
+    EXPECT_EQ(tips(), c.tipsAfter);
+    weapon->Arm(manager->PlayerData()->GetWeaponData(kWeaponId));
+  }
+  std::vector<engine::Text*> labels =
+      PoolManager::Instance().PoolManagerRoot()->GetComponentsInChildren<engine::Text>(true);
+  ASSERT_FALSE(labels.empty());
+  for (const engine::Text* label : labels) EXPECT_EQ(label->text, "武器威力不足，升级后再来！");
+  EXPECT_EQ(Events("Destroy_Planet_Id_").size(), 1u);  // only the strike that went through
+}
+
 TEST_F(HeavenlyBodyEntityTest, ReleasedWeaponCannotStrike) {
   MakePlanet();
   Load();
@@ -305,6 +352,27 @@ TEST_F(HeavenlyBodyEntityTest, StayReportsTenSecondStepsThenMinutesOnePerTick) {
   const auto seen = StayUntil(75);
   std::vector<std::pair<int, Event>> expected;
   for (int m : {10, 20, 30, 40, 50, 60}) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
+  EXPECT_EQ(seen, expected);
+}
+
+// A whole hour and more on one planet: after the seconds, one event at every whole minute up to
+// 3600 s, each in the tick that reaches it, then silence however long the stay goes on.
+TEST_F(HeavenlyBodyEntityTest, StayReportsEveryMinuteUpToAnHourThenNothingMore) {
+  MakePlanet();
+  Load();
+  std::vector<std::pair<int, Event>> seen;
+  std::size_t known = 0;
+  for (int frame = 0; frame < 8000 && entity->LengthOfStay() < 3700; ++frame) {
+    Step(0.5f);
+    const std::vector<Event> now = Events("Planet_LengthOfStay_Id_");
+    ASSERT_LE(now.size(), known + 1) << "more than one stay event in a frame";
+    if (now.size() > known) seen.emplace_back(entity->LengthOfStay(), now.back());
+    known = now.size();
+  }
+  ASSERT_EQ(entity->LengthOfStay(), 3700);
+  std::vector<std::pair<int, Event>> expected;
+  for (int m = 10; m <= 50; m += 10) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
+  for (int m = 60; m <= 3600; m += 60) expected.push_back({m, {"Planet_LengthOfStay_Id_101", std::to_string(m)}});
   EXPECT_EQ(seen, expected);
 }
 

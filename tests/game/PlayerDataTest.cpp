@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "game/EventManager.h"
 #include "game/PlayerData.h"
 #include "sdk/FakeActivity.h"
@@ -90,16 +93,63 @@ TEST_F(Progress, StoredLevelWithoutALevelRowStillStarts) {
   data.Init();
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "weapon 1 has no level 7 row"), 1);
   EXPECT_EQ(log.Count(engine::LogLevel::Warning, "weapon 3 has no level 0 row"), 1);
-  // Above the table: strikes use the highest row and the stored level survives the next save.
+  // Above the table: strikes with and shows the highest row; the stored level survives the next save.
   std::shared_ptr<WeaponData> high = data.GetWeaponData(1);
   EXPECT_EQ(high->WeaponLevelUpDataTemp()->DataTemp()->Level, 3);
-  EXPECT_EQ(high->Level(), 7);
+  EXPECT_EQ(high->Level(), 3);
   high->LevelUp();
-  EXPECT_EQ(high->Level(), 7);
+  EXPECT_EQ(high->Level(), 3);
   // Below the table: raised to the lowest row.
   EXPECT_EQ(data.GetWeaponData(3)->Level(), 1);
   EXPECT_EQ(data.ToJson(), R"({"_dicWeaponData":{"1":{"Level":7,"Id":1},"3":{"Level":1,"Id":3},)"
                            R"("2":{"Level":1,"Id":2}}})");
+}
+
+// Levels the table lacks: weapon 1 has rows 1-3, weapon 3 rows 1, 2, 3 and 6 (4 and 5 are missing).
+TEST_F(Progress, AStoredLevelTheTableLacksShowsAndLevelsUpFromTheLevelItStrikesWith) {
+  files.WriteCsv("WeaponLevelUp_Item",
+                 "Level,ID,Attack_Radius\n1,1,0.3\n2,1,0.4\n3,1,0.5\n1,2,0.2\n1,3,0.35\n2,3,0.5\n3,3,0.7\n"
+                 "6,3,0.9\n");
+  engine::Resources::ClearCache();
+  DataModuleManger::ResetInstance();
+  DataModuleManger::getInstance().RegisterDataModule();
+  struct Case {
+    int weapon;
+    int stored;
+    int shown;            // and struck with
+    int afterLevelUp;     // shown and stored after one level-up; 0: none is possible
+  };
+  for (const Case& c : {Case{1, 50, 3, 0}, Case{1, 3, 3, 0}, Case{3, 5, 3, 6}, Case{3, 4, 3, 6}, Case{3, 2, 2, 3},
+                        Case{3, 99, 6, 0}}) {
+    SCOPED_TRACE(std::to_string(c.weapon) + " stored at " + std::to_string(c.stored));
+    PlayerData data = Restore(R"({"_dicWeaponData":{")" + std::to_string(c.weapon) + R"(":{"Level":)" +
+                              std::to_string(c.stored) + R"(,"Id":)" + std::to_string(c.weapon) + "}}}");
+    data.Init();
+    std::shared_ptr<WeaponData> record = data.GetWeaponData(c.weapon);
+    EXPECT_EQ(record->Level(), c.shown);
+    EXPECT_EQ(record->WeaponLevelUpDataTemp()->DataTemp()->Level, c.shown);
+    auto storedAs = [&](int level) {
+      const std::string weapon = std::to_string(c.weapon);
+      return data.ToJson().find("\"" + weapon + R"(":{"Level":)" + std::to_string(level) + R"(,"Id":)" + weapon + "}") !=
+             std::string::npos;
+    };
+    EXPECT_TRUE(storedAs(c.stored)) << data.ToJson();
+
+    std::vector<std::pair<int, int>> events;
+    auto token = EventManager::ActionOnWeaponLevelUp.Add([&](int id, int level) { events.emplace_back(id, level); });
+    record->LevelUp();
+    EventManager::ActionOnWeaponLevelUp.Remove(token);
+    if (c.afterLevelUp == 0) {
+      EXPECT_TRUE(events.empty());
+      EXPECT_EQ(record->Level(), c.shown);
+      EXPECT_TRUE(storedAs(c.stored)) << data.ToJson();
+    } else {
+      EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{c.weapon, c.afterLevelUp}}));
+      EXPECT_EQ(record->Level(), c.afterLevelUp);
+      EXPECT_EQ(record->WeaponLevelUpDataTemp()->DataTemp()->Level, c.afterLevelUp);
+      EXPECT_TRUE(storedAs(c.afterLevelUp)) << data.ToJson();
+    }
+  }
 }
 
 TEST_F(Progress, LevelUpAnnouncesThenSendsAnalytics) {
@@ -171,6 +221,53 @@ TEST(PlayerDataText, UnreadableRecordsAreSkippedAndTheRestKept) {
     std::optional<PlayerData> none = PlayerData::FromJson(empty, error);
     ASSERT_TRUE(none.has_value()) << empty;
     EXPECT_EQ(none->ToJson(), R"({"_dicWeaponData":{}})");
+  }
+}
+
+// A stored number in another form whose value is integral reads as that integer; any other value
+// of Level or Id is a logged, skipped record.
+TEST(PlayerDataText, IntegralNumbersInAnotherFormReadAsIntegers) {
+  struct Case {
+    const char* level;
+    const char* id;
+    std::optional<std::pair<int, int>> read;  // (Level, Id); none: skipped
+  };
+  using Read = std::pair<int, int>;
+  const Case cases[] = {
+      {"3", "4", Read{3, 4}},
+      {"3.0", "4", Read{3, 4}},
+      {"3e0", "4.00", Read{3, 4}},
+      {"30e-1", "4E0", Read{3, 4}},
+      {"-2.0", "4", Read{-2, 4}},
+      {"2147483647.0", "4", Read{2147483647, 4}},
+      {"-2147483648.0", "4", Read{-2147483648, 4}},
+      {"2.5", "4", std::nullopt},
+      {"3.0000001", "4", std::nullopt},
+      {"3", "4.5", std::nullopt},
+      {"2147483648.0", "4", std::nullopt},
+      {"-2147483649.0", "4", std::nullopt},
+      {"1e300", "4", std::nullopt},
+      {"\"3\"", "4", std::nullopt},
+      {"true", "4", std::nullopt},
+      {"null", "4", std::nullopt},
+      {"[3]", "4", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        std::string(R"({"_dicWeaponData":{"4":{"Level":)") + c.level + R"(,"Id":)" + c.id + "}}}";
+    SCOPED_TRACE(text);
+    engine::LogCapture log;
+    std::string error;
+    std::optional<PlayerData> data = PlayerData::FromJson(text, error);
+    ASSERT_TRUE(data.has_value()) << error;
+    if (c.read) {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+      EXPECT_EQ(data->ToJson(), R"({"_dicWeaponData":{"4":{"Level":)" + std::to_string(c.read->first) + R"(,"Id":)" +
+                                    std::to_string(c.read->second) + "}}}");
+    } else {
+      EXPECT_EQ(log.Count(engine::LogLevel::Warning, "skipped the stored weapon record \"4\""), 1);
+      EXPECT_EQ(data->ToJson(), R"({"_dicWeaponData":{}})");
+    }
   }
 }
 

@@ -49,8 +49,9 @@ TEST_F(DesktopActivityTest, AdvertResultArrivesAfterItsRealTimeAsAMessage) {
     AdOutcome outcome;
     std::vector<std::string> expected;
   };
+  // Never: no advert plays; when its time is up it ends as one that failed to load.
   for (const Case& c : {Case{AdOutcome::Grant, {"WeaponLevelUp_3|0"}}, Case{AdOutcome::Deny, {"WeaponLevelUp_3|1"}},
-                        Case{AdOutcome::Never, {}}}) {
+                        Case{AdOutcome::Never, {"WeaponLevelUp_3|2"}}}) {
     receiver->received.clear();
     DesktopActivity activity(dir, c.outcome, 1.0);
     ShowAd(activity, "WeaponLevelUp_3");
@@ -61,7 +62,8 @@ TEST_F(DesktopActivityTest, AdvertResultArrivesAfterItsRealTimeAsAMessage) {
     StepFrames(40);
     EXPECT_EQ(receiver->received, c.expected);
     StepFrames(1);
-    EXPECT_EQ(engine::GameObject::Find("SimulatedAdCover") == nullptr, c.outcome != AdOutcome::Never);
+    EXPECT_EQ(engine::GameObject::Find("SimulatedAdCover"), nullptr);
+    EXPECT_FALSE(activity.IsShowingAd());
     engine::Time::SetTimeScale(1.0f);
   }
 }

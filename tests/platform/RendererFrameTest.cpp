@@ -56,7 +56,7 @@ TEST_F(RendererFrame, LitSphereIsWhereTheCameraSaysAndLitFromTheLight) {
   EXPECT_GT(c.r, 0.3f);
   EXPECT_LT(c.g, 0.05f);
   EXPECT_GT(lit.r, 0.7f);
-  EXPECT_LT(dark.r, 0.3f);  // ambient only
+  EXPECT_LT(dark.r, 0.5f * lit.r);  // sky and the camera's fill only
   EXPECT_GT(dark.r, 0.05f);
   // The corner shows the sky: the background or a star, never the red sphere.
   const glm::vec4 corner = Pixel(*image, 2, 2);
@@ -109,7 +109,7 @@ TEST_F(RendererFrame, UiQuadCoversItsRectWithItsColourAndClipsAndBlends) {
   EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 2);
 }
 
-TEST_F(RendererFrame, HundredWeaponsAndAChunkedPlanetCostAFewDrawCalls) {
+TEST_F(RendererFrame, HundredWeaponsCostAFewDrawCallsAndEachChunkIsOneDraw) {
   MakeCamera(engine::CameraClearFlags::Starfield)->transform->SetPosition({0, 0, -60});
   auto body = engine::MeshPrimitives::Capsule(0.2f, 1.0f);
   auto fin = engine::MeshPrimitives::Box({0.6f, 0.05f, 0.2f});
@@ -127,17 +127,21 @@ TEST_F(RendererFrame, HundredWeaponsAndAChunkedPlanetCostAFewDrawCalls) {
   GameObject* planet = GameObject::Create("Planet");
   auto rock = std::make_shared<engine::Material>();
   rock->shader = engine::ShaderKind::PlanetTriplanar;
-  for (int i = 0; i < 200; ++i) {
+  // Chunks of a planet have meshes of their own; half of them lie outside the view.
+  std::vector<engine::MeshRenderer*> chunks;
+  for (int i = 0; i < 40; ++i) {
     auto* chunk = GameObject::Create("Chunk", planet->transform)->AddComponent<engine::MeshRenderer>();
-    chunk->transform->SetLocalPosition({static_cast<float>(i % 20) - 10.0f, static_cast<float>(i / 20) - 5.0f, 5.0f});
+    const float x = static_cast<float>(i % 20) - 10.0f + (i < 20 ? 0.0f : 400.0f);
+    chunk->transform->SetLocalPosition({x, static_cast<float>(i / 20) - 5.0f, 5.0f});
     chunk->mesh = engine::MeshPrimitives::Box({0.9f, 0.9f, 0.9f});
     chunk->sharedMaterial = rock;
-    chunk->isStatic = true;
+    chunks.push_back(chunk);
   }
   Frame();
   const engine::RenderStats& stats = Platform().GetRenderer().LastFrameStats();
-  EXPECT_EQ(stats.instances, 300 + 13);  // every part drawn; the chunks in 13 batches
-  EXPECT_EQ(stats.sceneDrawCalls, 1 + 2 + 13);  // the sky, two instanced parts, the batches
+  EXPECT_EQ(stats.instances, 300 + 20);  // every part drawn; only the chunks in view
+  EXPECT_EQ(stats.sceneDrawCalls, 1 + 2 + 20);  // the sky, two instanced parts, a draw per chunk in view
+  EXPECT_EQ(stats.triangles, 100 * (body->TriangleCount() + 2 * fin->TriangleCount()) + 20 * chunks[0]->mesh->TriangleCount());
 }
 
 TEST_F(RendererFrame, LineTextureOffsetScrollsAndWraps) {

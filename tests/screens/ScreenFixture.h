@@ -47,6 +47,7 @@ class FakeBattle : public BattleLink {
     selections.push_back(id);
     selectWeaponId = id == selectWeaponId ? 0 : id;
   }
+  double LastAttackRealtime() const override { return lastAttackRealtime; }
   std::shared_ptr<HeavenlyBodyData> CurrentHeavenlyBody() const override { return current; }
   bool ChangeHeavenlyBody(int id, Callback loadComplete) override {
     changes.push_back(id);
@@ -68,6 +69,7 @@ class FakeBattle : public BattleLink {
   }
 
   int selectWeaponId = 0;
+  double lastAttackRealtime = 0.0;
   std::shared_ptr<HeavenlyBodyData> current;
   bool canChange = true;
   Callback pending;

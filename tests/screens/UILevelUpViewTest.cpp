@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "screens/ScreenFixture.h"
 #include "screens/UILevelUpView.h"
 #include "screens/UIMainView.h"
@@ -89,6 +90,56 @@ TEST_F(UILevelUpViewTest, OnlyAGrantedAdvertLevelsUpAndEachGrantIsOneLevel) {
   Run(0.5f);
   UIManager::getInstance().DoOpen<UILevelUpView>();
   EXPECT_EQ(Rows().front(), 2);
+}
+
+TEST_F(UILevelUpViewTest, AGrantedLevelPulsesAndFlashesItsRowEvenWhilePaused) {
+  UIItemLevelUp* granted = Row(0);  // weapon 5
+  UIItemLevelUp* refused = Row(1);  // weapon 2
+  ASSERT_NE(granted->picFlash, nullptr);
+  engine::Time::SetTimeScale(0.0f);
+  Press(granted->btnLevelUp.Get());
+  Press(refused->btnLevelUp.Get());
+  AdvertResult("WeaponLevelUp_2|1");
+  AdvertResult("WeaponLevelUp_5|0");
+  Run(0.1f);
+  EXPECT_GT(granted->transform->LocalScale().x, 1.02f);
+  EXPECT_GT(granted->picFlash->color.a, 0.1f);
+  EXPECT_EQ(refused->transform->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(refused->picFlash->color.a, 0.0f);
+
+  Run(0.6f);
+  EXPECT_EQ(granted->transform->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(granted->picFlash->color.a, 0.0f);
+
+  // Closing the view in the middle of a celebration leaves the row at rest for the next opening.
+  Press(Row(2)->btnLevelUp.Get());
+  AdvertResult("WeaponLevelUp_1|0");
+  Run(0.1f);
+  ASSERT_GT(Row(2)->transform->LocalScale().x, 1.0f);
+  UIManager::getInstance().DoClose<UILevelUpView>();
+  Run(0.5f);
+  EXPECT_EQ(Row(2)->transform->LocalScale(), glm::vec3(1.0f));
+  EXPECT_EQ(Row(2)->picFlash->color.a, 0.0f);
+  engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(UILevelUpViewTest, AnAdvertClosedDeniedOrNotLoadedSaysInATipThatNothingWasGranted) {
+  UIItemLevelUp* row = Row(0);
+  Press(row->btnLevelUp.Get());
+  TakeAdverts();
+  TakeEvents();
+  EXPECT_TRUE(TipsShown().empty());
+  for (const char* refused : {"WeaponLevelUp_5|1", "WeaponLevelUp_5|2"}) {
+    AdvertResult(refused);
+    EXPECT_EQ(TipsShown().back(), "未获得奖励，武器未升级！") << refused;
+  }
+  EXPECT_EQ(TipsShown().size(), 2u);
+  EXPECT_EQ(Progress()->GetWeaponData(5)->Level(), 5);
+  EXPECT_EQ(row->lblLevel->text, "Lv.5");
+  EXPECT_TRUE(TakeEvents().empty());
+  AdvertResult("WeaponLevelUp_5|0");  // a granted one brings no such tip
+  EXPECT_EQ(TipsShown().size(), 2u);
+  EXPECT_EQ(Progress()->GetWeaponData(5)->Level(), 6);
 }
 
 TEST_F(UILevelUpViewTest, EveryPressAsksForItsOwnAdvert) {

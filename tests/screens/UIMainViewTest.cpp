@@ -156,6 +156,58 @@ TEST_F(UIMainViewTest, WeaponButtonsSelectInTheBattleControllerAndShowItsSelecti
   EXPECT_EQ(Weapon(4)->lblLevel->text, "Lv.1");
 }
 
+// After the selection and a tap attack some real seconds ago: which weapon button shows its
+// cooldown, and how full it is.
+struct CooldownCase {
+  const char* name;
+  int selected;        // weapon id; the first group holds weapons 1-7
+  double sinceAttack;  // real seconds
+  int cooling;         // the weapon whose button shows the fill, 0: none
+  float fill;
+};
+
+TEST_F(UIMainViewTest, TheSelectedTapWeaponShowsItsCooldownFillingUp) {
+  StartGame();
+  Open();
+  Run(1.5f);
+  const CooldownCase cases[] = {
+      {"TNT just after its attack", 2, 0.2, 2, 0.25f},      // waits 0.8 s between taps
+      {"TNT nearly ready", 2, 0.6, 2, 0.75f},
+      {"TNT ready again", 2, 0.8, 0, 0.0f},
+      {"rocket, half way", 1, 0.5, 1, 0.5f},                // waits 1 s
+      {"machine gun, held: no tap cooldown", 6, 0.0, 0, 0.0f},
+      {"nothing selected", 0, 0.1, 0, 0.0f},
+  };
+  for (const CooldownCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    battle.selectWeaponId = c.selected;
+    battle.lastAttackRealtime = realtime - c.sinceAttack;
+    Step(0.0f);
+    for (int k = 0; k < view->Weapons()->DataTotal(); ++k) {
+      const engine::Image* fill = Weapon(k)->picCooldown.Get();
+      ASSERT_NE(fill, nullptr);
+      const bool cooling = Weapon(k)->WeaponId() == c.cooling;
+      EXPECT_EQ(fill->gameObject->ActiveInHierarchy(), cooling) << "weapon " << Weapon(k)->WeaponId();
+      if (cooling) {
+        EXPECT_NEAR(fill->fillAmount, c.fill, 1e-3f);
+      }
+    }
+  }
+
+  // The battle counts the wait in real time, so the fill rises on while the game is paused.
+  battle.selectWeaponId = 2;
+  battle.lastAttackRealtime = realtime;
+  Press(view->btnPause.Get());
+  ASSERT_EQ(engine::Time::TimeScale(), 0.0f);
+  const engine::Image* fill = Weapon(1)->picCooldown.Get();
+  const float before = fill->fillAmount;
+  Run(0.4f);
+  EXPECT_TRUE(fill->gameObject->ActiveInHierarchy());
+  EXPECT_GT(fill->fillAmount, before + 0.4f);
+  Run(0.5f);
+  EXPECT_FALSE(fill->gameObject->ActiveInHierarchy());
+}
+
 TEST_F(UIMainViewTest, ScreenButtonsSendTheirEventAndOpenTheirView) {
   StartGame();
   Open();

@@ -118,6 +118,18 @@ TEST(WeaponLevelUpDataModule, NearestRowIsTheHighestNotAboveTheLevel) {
   EXPECT_EQ(module.GetNearestLevelUpData(8, 1), nullptr);
 }
 
+TEST(WeaponLevelUpDataModule, NextRowIsTheLowestAboveTheLevel) {
+  WeaponLevelUpDataModule module({Level(7, 2), Level(7, 4), Level(7, 5)});
+  struct Case {
+    int level, expected;  // 0: none
+  };
+  for (const Case& c : {Case{2, 4}, Case{3, 4}, Case{4, 5}, Case{-3, 2}, Case{5, 0}, Case{50, 0}}) {
+    std::shared_ptr<WeaponLevelUpDataItem> next = module.GetNextLevelUpData(7, c.level);
+    EXPECT_EQ(next ? next->DataTemp()->Level : 0, c.expected) << c.level;
+  }
+  EXPECT_EQ(module.GetNextLevelUpData(8, 1), nullptr);
+}
+
 class CountingModule : public ModuleBase {
  public:
   std::string GetName() const override { return "CountingModule"; }

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -72,6 +73,62 @@ TEST_F(PlanetVolumeTest, InsideRockFollowsAnEditBeforeItsSurfaceIsRebuilt) {
   ASSERT_NE(planet.ModifySphere(Strike(top - down * 0.3f, 0.5f)), 0u);
   EXPECT_FALSE(planet.IsInsideRock(top - down * 0.3f)) << "the carved point is empty at once";
   EXPECT_TRUE(planet.IsInsideRock(top - down * 1.2f)) << "rock beyond the sphere stays";
+}
+
+// The game's rays: the surface query with the rock solid, also under a placement and across an
+// edit whose surface is not rebuilt yet.
+TEST_F(PlanetVolumeTest, SolidRayHitsAtItsStartInsideRockAndIsTheSurfaceRayElsewhere) {
+  const glm::vec3 down = glm::normalize(glm::vec3(0.3f, 0.9f, 0.2f));
+  const glm::vec3 top = SurfacePoint(down);
+  const glm::vec3 below = top - down * 0.3f, above = top + down * 0.3f;
+  const glm::vec3 sideways = glm::normalize(glm::cross(down, glm::vec3(0, 0, 1)));
+  struct Case {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+  } cases[] = {
+      {"inside, heading out", below, down, 1000},
+      {"inside, heading in", below, -down * 3.0f, 0.6f},
+      {"inside, ray too short for any surface", below, sideways, 0.01f},
+      {"above, heading in", above, -down, 0.6f},
+      {"above, too short", above, -down, 0.1f},
+      {"outside the sampled box", down * 20.0f, -down, 1000},
+      {"the centre", glm::vec3(0.0f), down, 1000},
+  };
+  const auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + ": " + c.name);
+      const glm::vec3 origin(planet.LocalToWorld() * glm::vec4(c.origin, 1.0f));
+      const glm::vec3 direction = glm::mat3(planet.LocalToWorld()) * c.direction;
+      SurfaceHit solid, surface;
+      const bool hit = planet.RaycastSolid(origin, direction, c.maxDistance, solid);
+      if (planet.IsInsideRock(origin)) {
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(solid.distance, 0.0f);
+        EXPECT_EQ(solid.point, origin);
+        EXPECT_NEAR(glm::distance(solid.normal, -glm::normalize(direction)), 0.0f, 1e-6f);
+        EXPECT_EQ(solid.chunk, -1);
+        continue;
+      }
+      ASSERT_EQ(hit, planet.Raycast(origin, direction, c.maxDistance, surface));
+      if (!hit) continue;
+      EXPECT_EQ(solid.distance, surface.distance);
+      EXPECT_EQ(solid.point, surface.point);
+      EXPECT_EQ(solid.chunk, surface.chunk);
+    }
+  };
+  ASSERT_TRUE(planet.IsInsideRock(below));
+  ASSERT_FALSE(planet.IsInsideRock(above));
+  check("intact");
+  planet.SetLocalToWorld(glm::scale(glm::translate(glm::mat4(1.0f), {3, -2, 1}), glm::vec3(1.5f)));
+  check("placed");
+  planet.SetLocalToWorld(glm::mat4(1.0f));
+  ASSERT_NE(planet.ModifySphere(Strike(below, 0.5f)), 0u);
+  ASSERT_FALSE(planet.IsInsideRock(below));
+  check("carved, not rebuilt");
+  planet.Finish();
+  check("carved and rebuilt");
 }
 
 TEST_F(PlanetVolumeTest, CarvedPlanetIsClosedAcrossChunkBorders) {
@@ -176,7 +233,7 @@ TEST_F(PlanetVolumeTest, ARoundMadeStaleByARegenerationIsDropped) {
 
 TEST(PlanetVolumeDeterminism, SurfaceDoesNotDependOnWorkerCount) {
   std::vector<std::uint64_t> hashes;
-  for (int workers : {0, 1, 3}) {
+  for (int workers : {0, 1, 3, 8}) {
     PlanetVolume planet(SmallVolume(workers), SmallPlanet());
     planet.Regenerate();
     planet.Finish();
@@ -192,6 +249,7 @@ TEST(PlanetVolumeDeterminism, SurfaceDoesNotDependOnWorkerCount) {
   }
   EXPECT_EQ(hashes[0], hashes[1]);
   EXPECT_EQ(hashes[0], hashes[2]);
+  EXPECT_EQ(hashes[0], hashes[3]);
 }
 
 TEST_F(PlanetVolumeTest, RayCasesAgainstTheLiveSurface) {

@@ -48,6 +48,67 @@ class VolumeEditorTest : public ::testing::Test {
   Volume volume;
 };
 
+// Point queries read each chunk's samples through a table kept beside the chunks; it must follow
+// every change of them: copy on first write, a chunk folded to one value, a restore.
+TEST_F(VolumeEditorTest, SampleLookupsFollowEveryChangeOfTheChunks) {
+  const glm::ivec3 n = grid.SampleCounts();
+  // What the chunks themselves hold, read without the table.
+  const auto truth = [&](const glm::ivec3& s) {
+    if (glm::any(glm::lessThan(s, glm::ivec3(0))) || glm::any(glm::greaterThanEqual(s, n))) {
+      return kEmpty;
+    }
+    const glm::ivec3 chunk = s / kChunkSize;
+    const glm::ivec3 local = s - chunk * kChunkSize;
+    return volume.Chunk(grid.ChunkIndex(chunk)).Get(local.x, local.y, local.z);
+  };
+  // Cells inside a chunk, on its borders and corners, at and beyond the volume's edges.
+  std::vector<glm::ivec3> bases;
+  const int coords[] = {-2, -1, 0, 5, 17, 30, 31, 32, 33, 47, 62, 63, 64};
+  for (int z : coords) {
+    for (int y : coords) {
+      for (int x : coords) bases.emplace_back(x, y, z);
+    }
+  }
+  const auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int mismatches = 0;
+    for (const glm::ivec3& base : bases) {
+      Sample corners[8];
+      volume.GetCell(base, corners);
+      for (int i = 0; i < 8; ++i) {
+        const glm::ivec3 s = base + glm::ivec3(i & 1, (i >> 1) & 1, (i >> 2) & 1);
+        mismatches += corners[i] != truth(s);
+        mismatches += volume.Get(s) != truth(s);
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  };
+  check("intact");
+  // Across four chunks, near the surface: dense copies of the shared intact chunks.
+  const SphereEdit across = testing::Strike(glm::vec3(0.0f, 0.0f, 1.45f), 0.6f);
+  ASSERT_GT(VolumeEditor::ApplySphere(volume, across).samplesChanged, 0);
+  ASSERT_EQ(volume.ModifiedChunkCount(), 4);
+  check("struck");
+  // Emptying the whole volume folds every chunk to a single value, handing its array back.
+  const SphereEdit everything = testing::Strike(glm::vec3(0.0f), 10.0f);
+  ASSERT_GT(VolumeEditor::ApplySphere(volume, everything).samplesChanged, 0);
+  for (int i = 0; i < grid.ChunkCount(); ++i) {
+    ASSERT_TRUE(volume.Chunk(i).IsUniform()) << "chunk " << i;
+  }
+  check("emptied");
+  // Rock set into the middle of one chunk takes an array back that another chunk gave up.
+  SphereEdit fill = testing::Strike(glm::vec3(-1.0f), 0.4f);
+  fill.mode = ModifyMode::Set;
+  fill.value = -1.0f;
+  const EditResult refill = VolumeEditor::ApplySphere(volume, fill);
+  ASSERT_GT(refill.samplesChanged, 0);
+  ASSERT_EQ(refill.changedParts.size(), 1u);
+  check("refilled");
+  volume.RestorePristine();
+  ASSERT_EQ(volume.ModifiedChunkCount(), 0);
+  check("restored");
+}
+
 TEST_F(VolumeEditorTest, StrikeEmptiesExactlyTheSamplesInsideItsSphere) {
   const std::vector<Sample> before = Snapshot();
   const glm::vec3 centre(0.02f, 0.03f, 1.45f);  // on the surface, across four chunks

@@ -97,7 +97,6 @@ class VoxelVolumeTest : public engine::EngineTest {
     ASSERT_EQ(renderer != nullptr, !surface.Empty()) << "chunk " << chunk;
     if (!renderer) return;
     EXPECT_TRUE(renderer->gameObject->ActiveInHierarchy());
-    EXPECT_TRUE(renderer->isStatic);
     EXPECT_EQ(renderer->gameObject->layer, engine::Layers::kHeavenlyBody);
     const ChunkMesh* drawn = volume->ReducesRenderMesh() ? surface.renderMesh.get() : surface.mesh.get();
     EXPECT_EQ(renderer->mesh.get(), drawn) << "chunk " << chunk << " draws its live surface";

@@ -62,7 +62,11 @@ class FrameStepScenario : public BattleTest, public testing::WithParamInterface<
     planet = dynamic_cast<StrikeRecordingPlanet*>(battle->HeavenlyBodyEntity());
     ASSERT_NE(planet, nullptr);
     // The stay count starts once the whole surface is built (its chunks are meshed by workers).
-    for (int frame = 0; frame < 20000 && planet->LengthOfStay() == 0; ++frame) Step(0.1f);
+    // Waiting for the workers keeps the load from racing the frame count on a busy machine.
+    for (int frame = 0; frame < 200 && planet->LengthOfStay() == 0; ++frame) {
+      Step(0.1f);
+      if (planet->voxelGenerator && planet->voxelGenerator->Volume().IsBusy()) planet->voxelGenerator->Finish();
+    }
     ASSERT_GT(planet->LengthOfStay(), 0) << "the planet never loaded";
   }
 

@@ -127,9 +127,15 @@ void Transform::LookAt(const glm::vec3& worldPosition, const glm::vec3& worldUp)
   SetRotation(glm::quatLookAtLH(glm::normalize(direction), glm::normalize(up)));
 }
 
+// Translation times rotation times scale, composed directly: the same values as multiplying the
+// three matrices, without the full products (rays and draws ask for it often).
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation);
-  return glm::scale(m, localScale);
+  glm::mat4 m = glm::mat4_cast(localRotation);
+  m[0] *= localScale.x;
+  m[1] *= localScale.y;
+  m[2] *= localScale.z;
+  m[3] = glm::vec4(localPosition, 1.0f);
+  return m;
 }
 
 glm::mat4 Transform::LocalToWorldMatrix() const {

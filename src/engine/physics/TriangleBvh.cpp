@@ -313,6 +313,8 @@ struct TriangleBvh::BuildScratch {
   std::vector<std::uint64_t> sorted;
   std::vector<std::uint32_t> counts;
   std::vector<std::uint32_t> leafCode;  // Morton code of each leaf's first triangle
+  std::vector<std::uint32_t> leafEnds;  // one past each leaf's last key
+  int codeBits = 0;                     // of the Morton codes in the keys
   // The binary tree of Morton splits the nodes are gathered from: the leaves first, in order,
   // then the splits.
   struct Item {
@@ -363,7 +365,8 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   keys.resize(valid);
   if (valid == 0) return;
   triangleCount = valid;
-  RadixSort(keys, scratch.sorted, scratch.counts, 3 * axisBits);
+  scratch.codeBits = 3 * axisBits;
+  RadixSort(keys, scratch.sorted, scratch.counts, scratch.codeBits);
   MakeLeaves(scratch, positions, indices);
   const auto leafCount = static_cast<std::uint32_t>(leaves.size());
   if (leafCount == 1) {
@@ -382,18 +385,30 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
   rootNode = nodes[root];
 }
 
-// Every kLeafSize triangles in Morton order make a leaf.
+// Runs of up to kLeafSize triangles in Morton order make the leaves. A run stops early where the
+// order jumps from one coarse cell (see kLeafCellBits) to the next: a leaf on both sides of such
+// a jump gets a box across both, which many rays enter in vain.
 void TriangleBvh::MakeLeaves(BuildScratch& scratch, std::span<const glm::vec3> positions,
                              std::span<const std::uint32_t> indices) {
   const std::vector<std::uint64_t>& keys = scratch.keys;
   const auto count = static_cast<std::uint32_t>(keys.size());
-  const std::uint32_t leafCount = (count + kLeafSize - 1) / kLeafSize;
+  const int cellShift = 32 + std::max(0, scratch.codeBits - kLeafCellBits);
+  std::vector<std::uint32_t>& ends = scratch.leafEnds;
+  ends.clear();
+  for (std::uint32_t first = 0; first < count;) {
+    std::uint32_t end = first + 1;
+    const std::uint64_t cell = keys[first] >> cellShift;
+    while (end < count && end - first < kLeafSize && keys[end] >> cellShift == cell) ++end;
+    ends.push_back(end);
+    first = end;
+  }
+  const auto leafCount = static_cast<std::uint32_t>(ends.size());
   leaves.resize(leafCount);
   scratch.items.resize(leafCount);
   scratch.leafCode.resize(leafCount);
   std::uint32_t begin = 0;
   for (std::uint32_t l = 0; l < leafCount; ++l) {
-    const std::uint32_t end = std::min(begin + kLeafSize, count);
+    const std::uint32_t end = ends[l];
     Leaf& leaf = leaves[l];
     glm::vec3 min(std::numeric_limits<float>::max()), max(-std::numeric_limits<float>::max());
     for (std::uint32_t lane = 0; lane < kLeafSize; ++lane) {

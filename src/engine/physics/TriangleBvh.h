@@ -1,7 +1,7 @@
 // A static bounding-volume hierarchy over a triangle mesh for ray casts and sphere overlaps;
 // what mesh colliders are made of. Built in linear time (Morton order, eight children per node
-// and eight triangles per leaf, tested four at a time with SSE), so rebuilding a changed mesh is
-// cheap; then queried from any thread without allocating. Rays are watertight: one passing
+// and up to eight triangles per leaf, tested four at a time with SSE), so rebuilding a changed
+// mesh is cheap; then queried from any thread without allocating. Rays are watertight: one passing
 // through an edge or corner shared by triangles always hits one of them.
 #pragma once
 
@@ -43,6 +43,9 @@ class TriangleBvh {
 
  private:
   static constexpr int kLeafSize = 8;
+  // A leaf never straddles two of the cells that the top bits of the Morton codes name: with four
+  // bits, the mesh's box cut in eighths and those halved once more.
+  static constexpr int kLeafCellBits = 4;
   // Children per node: a wide tree is shallow, and a ray meets fewer cache misses on its way down.
   static constexpr int kWidth = 8;
   // All but one child pending per level. Every level splits its leaves at a lower bit of their

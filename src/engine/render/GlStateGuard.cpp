@@ -31,6 +31,8 @@ GlStateGuard::GlStateGuard() {
   glGetIntegerv(GL_BLEND_EQUATION_RGB, &blendEquationRgb);
   glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &blendEquationAlpha);
   glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+  glGetIntegerv(GL_CULL_FACE_MODE, &cullFaceMode);
+  glGetIntegerv(GL_FRONT_FACE, &frontFace);
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
   glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
@@ -54,6 +56,8 @@ GlStateGuard::~GlStateGuard() {
                       static_cast<GLenum>(blendSrcAlpha), static_cast<GLenum>(blendDstAlpha));
   glBlendEquationSeparate(static_cast<GLenum>(blendEquationRgb), static_cast<GLenum>(blendEquationAlpha));
   glDepthFunc(static_cast<GLenum>(depthFunc));
+  glCullFace(static_cast<GLenum>(cullFaceMode));
+  glFrontFace(static_cast<GLenum>(frontFace));
   glDepthMask(depthMask);
   glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
   glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);

@@ -1,52 +1,57 @@
 #include "engine/render/GpuMeshCache.h"
 
-#include <vector>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/BufferFill.h"
 
 namespace engine {
 namespace {
 
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+constexpr size_t kPositionBytes = 3 * sizeof(float);
+constexpr size_t kNormalBytes = sizeof(std::uint32_t);
+constexpr size_t kUvBytes = 2 * sizeof(float);
+constexpr size_t kColorBytes = 4 * sizeof(float);
 
-std::vector<float> Interleave(const Mesh& mesh) {
-  std::vector<float> data;
-  data.reserve(mesh.positions.size() * kFloatsPerVertex);
-  for (size_t i = 0; i < mesh.positions.size(); ++i) {
-    const glm::vec3 p = mesh.positions[i];
-    const glm::vec3 n = mesh.normals.empty() ? glm::vec3(0, 1, 0) : mesh.normals[i];
-    const glm::vec2 uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
-    const glm::vec4 c = mesh.colors.empty() ? glm::vec4(1.0f) : mesh.colors[i];
-    data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
-  }
-  return data;
+int Stride(const Mesh& mesh) {
+  size_t bytes = kPositionBytes;
+  if (!mesh.normals.empty()) bytes += kNormalBytes;
+  if (!mesh.uvs.empty()) bytes += kUvBytes;
+  if (!mesh.colors.empty()) bytes += kColorBytes;
+  return static_cast<int>(bytes);
 }
 
-void SetUpVertexArray(GpuMesh& gpu, std::uint32_t instanceBuffer) {
-  glGenVertexArrays(1, &gpu.vao);
-  glGenBuffers(1, &gpu.vbo);
-  glGenBuffers(1, &gpu.ibo);
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4};
-  size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    offset += static_cast<size_t>(sizes[a]) * sizeof(float);
+// A unit normal in GL_INT_2_10_10_10_REV: three signed 10-bit components, w unused.
+std::uint32_t PackNormal(const glm::vec3& n) {
+  auto part = [](float v) {
+    const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
+    return static_cast<std::uint32_t>(q) & 0x3ffu;
+  };
+  return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
+}
+
+void Interleave(const Mesh& mesh, size_t stride, std::vector<std::byte>& out) {
+  out.resize(mesh.positions.size() * stride);
+  std::byte* at = out.data();
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    std::memcpy(at, &mesh.positions[i], kPositionBytes);
+    size_t offset = kPositionBytes;
+    if (!mesh.normals.empty()) {
+      const std::uint32_t packed = PackNormal(mesh.normals[i]);
+      std::memcpy(at + offset, &packed, kNormalBytes);
+      offset += kNormalBytes;
+    }
+    if (!mesh.uvs.empty()) {
+      std::memcpy(at + offset, &mesh.uvs[i], kUvBytes);
+      offset += kUvBytes;
+    }
+    if (!mesh.colors.empty()) std::memcpy(at + offset, &mesh.colors[i], kColorBytes);
+    at += stride;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (GLuint column = 0; column < 4; ++column) {
-    glEnableVertexAttribArray(4 + column);
-    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
-                          reinterpret_cast<const void*>(column * 4 * sizeof(float)));
-    glVertexAttribDivisor(4 + column, 1);
-  }
-  glBindVertexArray(0);
 }
 
 }  // namespace
@@ -80,19 +85,68 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
   return gpu.valid && gpu.indexCount > 0 ? &gpu : nullptr;
 }
 
+void GpuMeshCache::SetUpAttributes(const Mesh& mesh, GpuMesh& gpu) const {
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  const auto stride = static_cast<GLsizei>(gpu.vertexStride);
+  size_t offset = 0;
+  auto attribute = [&](GLuint index, bool present, GLint size, GLenum type, GLboolean normalized, size_t bytes) {
+    if (!present) {
+      // Absent arrays read the renderer's constant defaults (normal up, white, uv 0).
+      glDisableVertexAttribArray(index);
+      return;
+    }
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
+    offset += bytes;
+  };
+  attribute(0, true, 3, GL_FLOAT, GL_FALSE, kPositionBytes);
+  attribute(1, !mesh.normals.empty(), 4, GL_INT_2_10_10_10_REV, GL_TRUE, kNormalBytes);
+  attribute(2, !mesh.uvs.empty(), 2, GL_FLOAT, GL_FALSE, kUvBytes);
+  attribute(3, !mesh.colors.empty(), 4, GL_FLOAT, GL_FALSE, kColorBytes);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  for (GLuint column = 0; column < 4; ++column) {
+    glEnableVertexAttribArray(4 + column);
+    glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                          reinterpret_cast<const void*>(column * 4 * sizeof(float)));
+    glVertexAttribDivisor(4 + column, 1);
+  }
+}
+
 void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
-  if (gpu.vao == 0) SetUpVertexArray(gpu, instanceBuffer);
-  const std::vector<float> vertices = Interleave(mesh);
+  const bool firstFill = gpu.vao == 0;
+  if (firstFill) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+  }
+  gpu.vertexStride = Stride(mesh);
+  Interleave(mesh, static_cast<size_t>(gpu.vertexStride), vertexStaging);
   // The index buffer binding belongs to the vertex array, so fill it with that array bound.
   glBindVertexArray(gpu.vao);
+  SetUpAttributes(mesh, gpu);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_DYNAMIC_DRAW);
+  // A mesh filled again is likely to be filled every frame: its buffers get room to grow.
+  BufferFill::Fill(GL_ARRAY_BUFFER, vertexStaging.data(), vertexStaging.size(), gpu.vboCapacity, !firstFill);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_DYNAMIC_DRAW);
+  if (mesh.positions.size() <= 0xffffu) {
+    shortIndices.assign(mesh.indices.begin(), mesh.indices.end());
+    gpu.indexType = GL_UNSIGNED_SHORT;
+    BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, shortIndices.data(), shortIndices.size() * sizeof(std::uint16_t), gpu.iboCapacity,
+                     !firstFill);
+  } else {
+    gpu.indexType = GL_UNSIGNED_INT;
+    BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.data(), mesh.indices.size() * sizeof(std::uint32_t), gpu.iboCapacity,
+                     !firstFill);
+  }
   glBindVertexArray(0);
   gpu.indexCount = static_cast<int>(mesh.indices.size());
   gpu.vertexCount = static_cast<int>(mesh.positions.size());
+}
+
+size_t GpuMeshCache::BufferBytes() const {
+  size_t bytes = 0;
+  for (const auto& [id, gpu] : entries) bytes += gpu.vboCapacity + gpu.iboCapacity;
+  return bytes;
 }
 
 void GpuMeshCache::Sweep() {

@@ -1,11 +1,17 @@
 // GPU copies of meshes, uploaded on first use and re-uploaded when a mesh's version changes.
-// Copies of meshes that no longer exist are freed by Sweep. Each copy's vertex array also
-// reads per-instance model matrices (attributes 4-7) from the renderer's instance buffer.
+// A copy holds only the attributes its mesh fills: positions as floats, normals packed in
+// 10 bits each, uvs and colours only when present (the planet's vertex is 16 bytes), and
+// 16-bit indices where they suffice. Copies of meshes that no longer exist are freed by Sweep,
+// buffers included. Each copy's vertex array also reads per-instance model matrices
+// (attributes 4-7) from the renderer's instance buffer. Re-uploads reuse the buffers' storage
+// where it fits, and the staging storage is kept, so a steady frame allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Mesh.h"
 
@@ -17,6 +23,10 @@ struct GpuMesh {
   std::uint32_t ibo = 0;
   int indexCount = 0;
   int vertexCount = 0;
+  std::uint32_t indexType = 0;    // GL_UNSIGNED_SHORT or GL_UNSIGNED_INT
+  int vertexStride = 0;           // bytes per vertex
+  size_t vboCapacity = 0;         // bytes of storage the buffers hold
+  size_t iboCapacity = 0;
   std::uint32_t version = 0;
   bool valid = false;  // false: the mesh failed validation at this version
   std::weak_ptr<const Mesh> owner;
@@ -31,15 +41,21 @@ class GpuMeshCache {
 
   // The up-to-date GPU copy, or null for an empty or invalid mesh (logged once per version).
   const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh);
+  // Frees the copies of meshes that are gone.
   void Sweep();
   size_t Size() const { return entries.size(); }
+  // Bytes of vertex and index storage held on the GPU.
+  size_t BufferBytes() const;
 
  private:
   void Upload(const Mesh& mesh, GpuMesh& gpu);
+  void SetUpAttributes(const Mesh& mesh, GpuMesh& gpu) const;
   static void Free(GpuMesh& gpu);
 
   std::uint32_t instanceBuffer;
   std::unordered_map<std::uint64_t, GpuMesh> entries;
+  std::vector<std::byte> vertexStaging;
+  std::vector<std::uint16_t> shortIndices;
 };
 
 }  // namespace engine

@@ -40,6 +40,13 @@ std::optional<ShaderKind> Material::ShaderFromName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<FaceCulling> Material::CullingFromName(std::string_view name) {
+  if (name == "auto") return FaceCulling::Auto;
+  if (name == "back") return FaceCulling::Back;
+  if (name == "off") return FaceCulling::Off;
+  return std::nullopt;
+}
+
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
@@ -61,6 +68,14 @@ std::shared_ptr<Material> Material::Parse(std::string_view json, const std::stri
       return nullptr;
     }
     material->shader = *kind;
+  }
+  if (doc.contains("culling")) {
+    const auto culling = doc["culling"].is_string() ? CullingFromName(doc["culling"].get<std::string>()) : std::nullopt;
+    if (!culling) {
+      Log::Error("Material " + origin + " has an unknown culling " + doc["culling"].dump() + ".");
+      return nullptr;
+    }
+    material->culling = *culling;
   }
   glm::vec2 offset(0.0f), scale(1.0f);
   if (!ReadVector(doc, "color", material->color) || !ReadVector(doc, "mainTextureOffset", offset) ||

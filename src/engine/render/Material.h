@@ -3,7 +3,8 @@
 // that uses it; a renderer's material() gives it a private copy (see RenderComponent).
 //
 //   {"shader": "lit", "color": [1, 1, 1, 1], "mainTexture": "Texture/Planet/Rock",
-//    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "triplanarScale": 0.25}
+//    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "triplanarScale": 0.25,
+//    "culling": "auto"}
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,14 @@ enum class ShaderKind {
   PlanetTriplanar,  // lit, texture projected along the world axes (meshes without uvs)
 };
 
+// Which faces are hidden. Only closed surfaces may hide their back faces (nothing is behind
+// them to see); lines, particles and open shapes are seen from both sides.
+enum class FaceCulling {
+  Auto,  // back faces hidden for the planet shader (closed chunk surfaces), none otherwise
+  Back,
+  Off,
+};
+
 class Material : public Resource {
  public:
   static constexpr const char* kExtensions[] = {".mat"};
@@ -37,11 +46,13 @@ class Material : public Resource {
   // Parses the JSON text; null (with a log line naming `origin`) when it is not a material.
   static std::shared_ptr<Material> Parse(std::string_view json, const std::string& origin);
   static std::optional<ShaderKind> ShaderFromName(std::string_view name);
+  static std::optional<FaceCulling> CullingFromName(std::string_view name);
 
   ShaderKind shader = ShaderKind::Lit;           // default lit
   glm::vec4 color{1.0f};                         // default white
   std::shared_ptr<Texture2D> mainTexture;        // default none (white)
   float triplanarScale = 0.25f;                  // planet: texture repeats per world unit
+  FaceCulling culling = FaceCulling::Auto;       // default auto
 
   std::shared_ptr<Material> Clone() const;
 
@@ -52,6 +63,9 @@ class Material : public Resource {
   glm::vec2 GetTextureScale(std::string_view name) const;
 
   bool IsBlended() const { return shader == ShaderKind::Transparent || shader == ShaderKind::Additive; }
+  bool CullsBackFaces() const {
+    return culling == FaceCulling::Back || (culling == FaceCulling::Auto && shader == ShaderKind::PlanetTriplanar);
+  }
   // Unique for the run (a clone gets its own); draw batches are keyed by it.
   std::uint64_t Id() const { return id; }
 

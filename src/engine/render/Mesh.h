@@ -1,7 +1,9 @@
 // Triangle geometry kept on the CPU: positions with optional normals, uvs and colours (each
 // empty or one per position) and triangle indices. The renderer uploads it on first draw and
 // again whenever `version` changes, so call MarkChanged() after editing.
-// Triangles wind so that cross(b - a, c - a) points outward; faces are drawn from both sides.
+// Triangles wind so that cross(b - a, c - a) points outward; whether back faces are drawn is
+// the material's choice (Material::culling). The GPU copy carries only the arrays that are
+// filled, so a mesh of positions and normals (the planet) uploads nothing more.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,14 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
+// The spread of a mesh's face normals: every face normal lies within the angle whose sine is
+// `sinSpread` of `axis`. Lets a renderer skip a closed piece that faces wholly away.
+struct NormalCone {
+  glm::vec3 axis{0.0f, 0.0f, 1.0f};
+  float sinSpread = 0.0f;
+  bool usable = false;  // false: the normals spread over 90 degrees or more (or no faces)
+};
 
 class Mesh {
  public:
@@ -36,6 +46,8 @@ class Mesh {
   // Empty when the arrays fit together and every index is in range; otherwise what is wrong.
   std::string Validate() const;
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+  // The cone of the face normals at this version, measured on first ask after a change.
+  const NormalCone& FaceNormalCone();
 
  private:
   static std::uint64_t NextId();
@@ -44,6 +56,8 @@ class Mesh {
   glm::vec3 boundsCenter{0.0f};
   float boundsRadius = 0.0f;
   std::uint32_t boundsVersion = 0;
+  NormalCone cone;
+  std::uint32_t coneVersion = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 // Draws a mesh with a material at its object's placement. Renderers sharing mesh and material
-// are drawn together in one instanced call. Static ones (the planet's chunks) are merged with
-// their siblings of the same material into a few large buffers, rebuilt only when one of them
-// changes mesh, version or local placement.
+// are drawn together in one instanced call; one with a mesh of its own (a planet chunk) is one
+// draw, culled on its own, and a changed mesh uploads only itself.
 #pragma once
 
 #include <memory>
@@ -14,7 +13,6 @@ namespace engine {
 class MeshRenderer : public RenderComponent {
  public:
   std::shared_ptr<Mesh> mesh;  // default none
-  bool isStatic = false;       // default false: merge with same-material siblings
 
   void OnEnable() override;
   void OnDisable() override;

@@ -30,8 +30,7 @@ void RegisterRenderers(ComponentRegistry& registry) {
   registry.Register<RenderComponent>("RenderComponent").Field("sharedMaterial", &RenderComponent::sharedMaterial,
                                                               MaterialCodec{});
   registry.Register<MeshRenderer, RenderComponent>("MeshRenderer")
-      .Field("mesh", &MeshRenderer::mesh, MeshCodec{})
-      .Field("isStatic", &MeshRenderer::isStatic);
+      .Field("mesh", &MeshRenderer::mesh, MeshCodec{});
   // "width" and "color" set both ends; the per-end fields, declared after them, refine one end.
   registry.Register<LineRenderer, RenderComponent>("LineRenderer")
       .Field("width", &LineRenderer::SetWidth)
@@ -64,7 +63,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<Light>("Light")
       .Field("color", &Light::color)
       .Field("intensity", &Light::intensity)
-      .Field("ambientColor", &Light::ambientColor);
+      .Field("ambientColor", &Light::ambientColor)
+      .Field("fillIntensity", &Light::fillIntensity);
   RegisterRenderers(registry);
 }
 

@@ -1,6 +1,7 @@
 // What one camera draws this frame, in draw order: opaque items sorted to share state, then
 // blended items from far to near. Each item is one draw call of a mesh with a material for
-// one or more world matrices (instances).
+// one or more world matrices (instances), a run of the queue's instance list. The queue keeps
+// its storage from frame to frame, so a steady scene collects without allocating.
 #pragma once
 
 #include <memory>
@@ -16,18 +17,22 @@ namespace engine {
 struct DrawItem {
   std::shared_ptr<Mesh> mesh;
   std::shared_ptr<Material> material;
-  std::vector<glm::mat4> instances;
+  size_t firstInstance = 0;  // into RenderQueue::instances
+  size_t instanceCount = 0;
   float distance = 0.0f;  // from the camera to the nearest instance
 };
 
 struct RenderQueue {
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
+  std::vector<glm::mat4> instances;
   void Clear() {
     opaque.clear();
     blended.clear();
+    instances.clear();
   }
   size_t DrawCount() const { return opaque.size() + blended.size(); }
+  size_t InstanceCount() const { return instances.size(); }
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BufferFill.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlStateGuard.h"
 #include "engine/render/Light.h"
@@ -36,9 +37,10 @@ std::shared_ptr<Mesh> StarMesh() {
 Renderer::Renderer()
     : instanceBuffer(NewBuffer()),
       meshes(instanceBuffer),
-      lit("lit", ShaderSources::kMeshVertex, ShaderSources::kLitFragment),
+      lit("lit", ShaderSources::kMeshVertex, ShaderSources::WithLighting(ShaderSources::kLitFragment).c_str()),
       unlit("unlit", ShaderSources::kMeshVertex, ShaderSources::kUnlitFragment),
-      triplanar("planet-triplanar", ShaderSources::kMeshVertex, ShaderSources::kTriplanarFragment),
+      triplanar("planet-triplanar", ShaderSources::kPlanetVertex,
+                ShaderSources::WithLighting(ShaderSources::kTriplanarFragment).c_str()),
       stars("stars", ShaderSources::kStarVertex, ShaderSources::kStarFragment),
       ui(textures),
       starMesh(StarMesh()) {}
@@ -108,77 +110,101 @@ void Renderer::DrawStars(const Camera& camera, int height) {
   glUniformMatrix4fv(stars.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
   glUniform1f(stars.Uniform("uPointScale"), static_cast<float>(height) / 720.0f);
   glBindVertexArray(gpu->vao);
-  glDrawElements(GL_POINTS, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  glDrawElements(GL_POINTS, gpu->indexCount, gpu->indexType, nullptr);
   glBindVertexArray(0);
   ++stats.sceneDrawCalls;
 }
 
 void Renderer::UploadInstances() {
-  // Identity first: draws that ignore instancing still find a matrix to read.
-  instanceData.assign(1, glm::mat4(1.0f));
-  for (const std::vector<DrawItem>* list : {&queue.opaque, &queue.blended}) {
-    for (const DrawItem& item : *list) instanceData.insert(instanceData.end(), item.instances.begin(), item.instances.end());
-  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(glm::mat4)), instanceData.data(),
-               GL_STREAM_DRAW);
+  BufferFill::Fill(GL_ARRAY_BUFFER, queue.instances.data(), queue.instances.size() * sizeof(glm::mat4), instanceCapacity, true);
+}
+
+void Renderer::SetCulling(bool cull) {
+  if (cull == culling) return;
+  culling = cull;
+  if (cull) {
+    glEnable(GL_CULL_FACE);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
 }
 
 void Renderer::DrawScene(const Camera& camera) {
   collector.Collect(camera, queue);
   UploadInstances();
   const Light* sun = Light::Main();
-  const Lighting light = sun ? Lighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor}
-                             : Lighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f)};
+  const glm::vec3 eye = camera.transform->Position();
+  const Lighting light = sun ? Lighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor,
+                                        sun->color * sun->fillIntensity, eye}
+                             : Lighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f),
+                                        glm::vec3(Light::kDefaultFill), eye};
   const glm::mat4 viewProj = camera.CullingMatrix();
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // The view is left-handed (+Z ahead), so a face whose cross(b - a, c - a) points at the
+  // camera winds clockwise on screen.
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
   glDisable(GL_CULL_FACE);
+  culling = false;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  size_t firstInstance = 1;
-  for (const DrawItem& item : queue.opaque) {
-    Draw(item, firstInstance, viewProj, light);
-    firstInstance += item.instances.size();
-  }
+  // What a mesh without normals, uvs or colours reads: facing up, uv 0, white.
+  glVertexAttrib4f(1, 0.0f, 1.0f, 0.0f, 0.0f);
+  glVertexAttrib4f(2, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
+  boundProgram = nullptr;
+  boundMaterial = 0;
+  for (const DrawItem& item : queue.opaque) Draw(item, viewProj, light);
   // Blended surfaces test against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : queue.blended) {
     SetBlend(item.material->shader);
-    Draw(item, firstInstance, viewProj, light);
-    firstInstance += item.instances.size();
+    Draw(item, viewProj, light);
   }
   glDepthMask(GL_TRUE);
+  SetCulling(false);
 }
 
-void Renderer::Draw(const DrawItem& item, size_t firstInstance, const glm::mat4& viewProj, const Lighting& light) {
+void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light) {
   const GpuMesh* gpu = meshes.Get(item.mesh);
   ShaderProgram& program = ProgramFor(item.material->shader);
-  if (!gpu || !program.IsValid() || item.instances.empty()) return;
+  if (!gpu || !program.IsValid() || item.instanceCount == 0) return;
   const Material& m = *item.material;
-  const glm::vec2 scale = m.GetTextureScale(Material::kMainTex);
-  const glm::vec2 offset = m.GetTextureOffset(Material::kMainTex);
-  glUseProgram(program.Id());
-  glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-  glUniform4f(program.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform4f(program.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
-  glUniform3fv(program.Uniform("uLightDir"), 1, &light.direction[0]);
-  glUniform3fv(program.Uniform("uLightColor"), 1, &light.color[0]);
-  glUniform3fv(program.Uniform("uAmbient"), 1, &light.ambient[0]);
-  glUniform1f(program.Uniform("uTriplanarScale"), m.triplanarScale);
-  glUniform1i(program.Uniform("uMainTex"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture));
+  if (boundProgram != &program) {
+    boundProgram = &program;
+    boundMaterial = 0;
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform3fv(program.Uniform("uLightDir"), 1, &light.direction[0]);
+    glUniform3fv(program.Uniform("uLightColor"), 1, &light.color[0]);
+    glUniform3fv(program.Uniform("uAmbient"), 1, &light.ambient[0]);
+    glUniform3fv(program.Uniform("uFill"), 1, &light.fill[0]);
+    glUniform3fv(program.Uniform("uEye"), 1, &light.eye[0]);
+    glUniform1i(program.Uniform("uMainTex"), 0);
+  }
+  if (boundMaterial != m.Id()) {
+    boundMaterial = m.Id();
+    const glm::vec2 scale = m.GetTextureScale(Material::kMainTex);
+    const glm::vec2 offset = m.GetTextureOffset(Material::kMainTex);
+    glUniform4f(program.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+    glUniform4f(program.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
+    glUniform1f(program.Uniform("uTriplanarScale"), m.triplanarScale);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture));
+  }
+  SetCulling(m.CullsBackFaces());
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   for (GLuint column = 0; column < 4; ++column) {
     glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                          reinterpret_cast<const void*>(firstInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
+                          reinterpret_cast<const void*>(item.firstInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
   }
-  const auto count = static_cast<GLsizei>(item.instances.size());
-  glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  const auto count = static_cast<GLsizei>(item.instanceCount);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr, count);
   glBindVertexArray(0);
   ++stats.sceneDrawCalls;
   stats.instances += count;

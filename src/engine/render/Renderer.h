@@ -1,13 +1,14 @@
 // Draws a frame into the bound framebuffer: the clear colour or starfield of Camera::Main(),
-// every visible renderer of the scene (instanced, static-batched, lines and particles merged
-// per material), then the frame's UI on top. Leaves the GL state as it found it.
+// every visible renderer of the scene (instanced, one draw per planet chunk, lines and
+// particles merged per material), then the frame's UI on top. Closed surfaces hide their back
+// faces (Material::CullsBackFaces). Leaves the GL state as it found it. Keeps its storage
+// from frame to frame, so a steady scene renders without allocating.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life; the platform makes
 // one, owns the renderer and calls Render at FrameStage::Render.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -37,17 +38,21 @@ class Renderer {
   void Render();
   const RenderStats& LastFrameStats() const { return stats; }
   const SceneCollector& Collector() const { return collector; }
+  const GpuMeshCache& MeshCache() const { return meshes; }
 
  private:
   struct Lighting {
     glm::vec3 direction;
     glm::vec3 color;
     glm::vec3 ambient;
+    glm::vec3 fill;  // from the camera
+    glm::vec3 eye;
   };
   void DrawStars(const Camera& camera, int height);
   void DrawScene(const Camera& camera);
   void UploadInstances();
-  void Draw(const DrawItem& item, size_t firstInstance, const glm::mat4& viewProj, const Lighting& light);
+  void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
+  void SetCulling(bool cull);
   ShaderProgram& ProgramFor(ShaderKind kind);
   static void SetBlend(ShaderKind kind);
 
@@ -62,7 +67,11 @@ class Renderer {
   SceneCollector collector;
   RenderQueue queue;
   std::shared_ptr<Mesh> starMesh;
-  std::vector<glm::mat4> instanceData;
+  size_t instanceCapacity = 0;  // bytes of the instance buffer's storage
+  // What the frame has bound so far, so consecutive draws skip repeating it.
+  const ShaderProgram* boundProgram = nullptr;
+  std::uint64_t boundMaterial = 0;
+  bool culling = false;
   RenderStats stats;
 };
 

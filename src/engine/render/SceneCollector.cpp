@@ -41,8 +41,18 @@ bool Drawn(const Camera& camera, const GameObject& object) {
   return (camera.cullingMask & (1u << (static_cast<unsigned>(object.layer) & 31u))) != 0;
 }
 
-float MaxScale(const glm::mat4& m) {
-  return std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+// True when every face of a closed mesh placed by `world` turns its back to `eye`: the eye is
+// behind each face's plane for every point of the bounding sphere and every normal of the cone.
+bool FacesAway(Mesh& mesh, const glm::mat4& world, const glm::vec3& centre, float radius, const glm::vec3& eye) {
+  const NormalCone& cone = mesh.FaceNormalCone();
+  if (!cone.usable) return false;
+  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
+  const float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
+  // Only a uniform scale keeps the cone's angle; a mirror flips the faces.
+  if (std::abs(sx - sy) > 1e-3f * sx || std::abs(sx - sz) > 1e-3f * sx || glm::dot(glm::cross(x, y), z) <= 0.0f) return false;
+  const glm::vec3 axis = glm::normalize(glm::mat3(world) * cone.axis);
+  const glm::vec3 away = centre - eye;
+  return glm::dot(axis, away) - radius > cone.sinSpread * (glm::length(away) + radius);
 }
 
 }  // namespace
@@ -54,116 +64,126 @@ SceneCollector::SceneCollector()
 
 void SceneCollector::Collect(const Camera& camera, RenderQueue& queue) {
   queue.Clear();
-  CollectMeshes(camera, queue);
-  CollectStatic(camera, queue);
+  CollectMeshes(camera);
+  EmitMeshes(queue);
   CollectLines(camera, queue);
   CollectParticles(camera, queue);
   Sort(queue);
 }
 
-void SceneCollector::CollectMeshes(const Camera& camera, RenderQueue& queue) {
+void SceneCollector::CollectMeshes(const Camera& camera) {
   const Frustum frustum(camera.CullingMatrix());
   const glm::vec3 eye = camera.transform->Position();
-  groupIndex.clear();
-  statics.clear();
+  visible.clear();
+  backFacing = 0;
   for (MeshRenderer* r : MeshRenderer::Active()) {
     if (!r->mesh || r->mesh->positions.empty()) continue;
-    if (r->isStatic) {
-      statics.push_back(r);
-      continue;
-    }
     if (!Drawn(camera, *r->gameObject)) continue;
     // A mesh filled without MarkChanged has never been measured; culling needs its bounds.
     if (r->mesh->BoundsAreStale()) r->mesh->RecalculateBounds();
     const glm::mat4 world = r->transform->LocalToWorldMatrix();
     const glm::vec3 centre(world * glm::vec4(r->mesh->BoundsCenter(), 1.0f));
-    if (!frustum.IntersectsSphere(centre, r->mesh->BoundsRadius() * MaxScale(world))) continue;
+    const float scale = std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))});
+    const float radius = r->mesh->BoundsRadius() * scale;
+    if (!frustum.IntersectsSphere(centre, radius)) continue;
     const std::shared_ptr<Material>& material = r->sharedMaterial ? r->sharedMaterial : defaultLit;
-    std::vector<DrawItem>& list = material->IsBlended() ? queue.blended : queue.opaque;
-    const GroupKey key{r->mesh->Id(), material->Id()};
-    auto [it, added] = groupIndex.try_emplace(key, list.size());
-    if (added) list.push_back(DrawItem{r->mesh, material, {}, 1e30f});
-    DrawItem& item = list[it->second];
-    item.instances.push_back(world);
-    item.distance = std::min(item.distance, glm::length(centre - eye));
+    if (material->CullsBackFaces() && FacesAway(*r->mesh, world, centre, radius, eye)) {
+      ++backFacing;
+      continue;
+    }
+    visible.push_back(Visible{r->mesh->Id(), material->Id(), r, &material, world, glm::length(centre - eye)});
   }
 }
 
-void SceneCollector::CollectStatic(const Camera& camera, RenderQueue& queue) {
-  batcher.Update(statics, defaultLit);
-  const Frustum frustum(camera.CullingMatrix());
+void SceneCollector::EmitMeshes(RenderQueue& queue) {
+  // Renderers of one mesh and material become one run of instances, in the order they came.
+  std::sort(visible.begin(), visible.end(), [](const Visible& a, const Visible& b) {
+    if (a.meshId != b.meshId) return a.meshId < b.meshId;
+    if (a.materialId != b.materialId) return a.materialId < b.materialId;
+    return a.renderer->GetInstanceId() < b.renderer->GetInstanceId();
+  });
+  for (size_t i = 0; i < visible.size();) {
+    const Visible& first = visible[i];
+    const std::shared_ptr<Material>& material = *first.material;
+    DrawItem item{first.renderer->mesh, material, queue.instances.size(), 0, first.distance};
+    for (; i < visible.size() && visible[i].meshId == first.meshId && visible[i].materialId == first.materialId; ++i) {
+      queue.instances.push_back(visible[i].world);
+      item.distance = std::min(item.distance, visible[i].distance);
+    }
+    item.instanceCount = queue.instances.size() - item.firstInstance;
+    (material->IsBlended() ? queue.blended : queue.opaque).push_back(std::move(item));
+  }
+}
+
+Mesh& SceneCollector::DynamicMesh(std::vector<DynamicSlot>& pool, const std::shared_ptr<Material>& material) {
+  auto slot = std::find_if(pool.begin(), pool.end(), [&material](const DynamicSlot& s) { return s.material == material; });
+  if (slot == pool.end()) {
+    pool.push_back(DynamicSlot{material, std::make_shared<Mesh>()});
+    slot = pool.end() - 1;
+  }
+  if (!slot->used) {
+    slot->used = true;
+    Mesh& mesh = *slot->mesh;
+    mesh.positions.clear();
+    mesh.normals.clear();
+    mesh.uvs.clear();
+    mesh.colors.clear();
+    mesh.indices.clear();
+  }
+  return *slot->mesh;
+}
+
+void SceneCollector::EmitDynamic(const Camera& camera, std::vector<DynamicSlot>& pool, RenderQueue& queue) {
   const glm::vec3 eye = camera.transform->Position();
-  for (const auto& batch : batcher.Batches()) {
-    if (batch->mesh->positions.empty() || (camera.cullingMask & (1u << (static_cast<unsigned>(batch->layer) & 31u))) == 0) continue;
-    glm::mat4 world;
-    if (!StaticBatcher::ParentMatrix(*batch, world)) continue;
-    const glm::vec3 centre(world * glm::vec4(batch->mesh->BoundsCenter(), 1.0f));
-    if (!frustum.IntersectsSphere(centre, batch->mesh->BoundsRadius() * MaxScale(world))) continue;
-    std::vector<DrawItem>& list = batch->material->IsBlended() ? queue.blended : queue.opaque;
-    list.push_back(DrawItem{batch->mesh, batch->material, {world}, glm::length(centre - eye)});
+  for (DynamicSlot& slot : pool) {
+    slot.idleFrames = slot.used ? 0 : slot.idleFrames + 1;
+    const bool drawn = slot.used && !slot.mesh->indices.empty();
+    slot.used = false;
+    if (!drawn) continue;
+    slot.mesh->MarkChanged();
+    std::vector<DrawItem>& list = slot.material->IsBlended() ? queue.blended : queue.opaque;
+    list.push_back(DrawItem{slot.mesh, slot.material, queue.instances.size(), 1, glm::length(slot.mesh->BoundsCenter() - eye)});
+    queue.instances.emplace_back(1.0f);
   }
-}
-
-Mesh& SceneCollector::DynamicMesh(std::map<std::uint64_t, std::shared_ptr<Mesh>>& pool,
-                                  std::map<std::uint64_t, std::shared_ptr<Material>>& used,
-                                  const std::shared_ptr<Material>& material) {
-  std::shared_ptr<Mesh>& mesh = pool[material->Id()];
-  if (!mesh) mesh = std::make_shared<Mesh>();
-  if (used.emplace(material->Id(), material).second) {
-    mesh->positions.clear();
-    mesh->normals.clear();
-    mesh->uvs.clear();
-    mesh->colors.clear();
-    mesh->indices.clear();
-  }
-  return *mesh;
-}
-
-void SceneCollector::EmitDynamic(const Camera& camera, std::map<std::uint64_t, std::shared_ptr<Mesh>>& pool,
-                                 const std::map<std::uint64_t, std::shared_ptr<Material>>& used, RenderQueue& queue) {
-  // Pools of materials unused this frame go, so cloned materials do not pile up meshes.
-  std::erase_if(pool, [&used](const auto& entry) { return !used.count(entry.first); });
-  const glm::vec3 eye = camera.transform->Position();
-  for (const auto& [id, material] : used) {
-    const std::shared_ptr<Mesh>& mesh = pool[id];
-    if (mesh->indices.empty()) continue;
-    mesh->MarkChanged();
-    std::vector<DrawItem>& list = material->IsBlended() ? queue.blended : queue.opaque;
-    list.push_back(DrawItem{mesh, material, {glm::mat4(1.0f)}, glm::length(mesh->BoundsCenter() - eye)});
-  }
+  // Materials long unused let go of their mesh, so cloned materials do not pile up meshes;
+  // those in use keep theirs, so a steady battle allocates nothing.
+  std::erase_if(pool, [](const DynamicSlot& s) { return s.idleFrames > kIdleFramesKept; });
 }
 
 void SceneCollector::CollectLines(const Camera& camera, RenderQueue& queue) {
-  std::map<std::uint64_t, std::shared_ptr<Material>> used;
   const glm::vec3 eye = camera.transform->Position();
   for (LineRenderer* line : LineRenderer::Active()) {
     if (line->PositionCount() < 2 || !Drawn(camera, *line->gameObject)) continue;
     const std::shared_ptr<Material>& material = line->sharedMaterial ? line->sharedMaterial : defaultLine;
-    LineGeometry::Append(*line, eye, DynamicMesh(lineMeshes, used, material));
+    LineGeometry::Append(*line, eye, DynamicMesh(lineMeshes, material));
   }
-  EmitDynamic(camera, lineMeshes, used, queue);
+  EmitDynamic(camera, lineMeshes, queue);
 }
 
 void SceneCollector::CollectParticles(const Camera& camera, RenderQueue& queue) {
-  std::map<std::uint64_t, std::shared_ptr<Material>> used;
   const glm::vec3 right = camera.transform->Right();
   const glm::vec3 up = camera.transform->Up();
   for (ParticleBurst* burst : ParticleBurst::Active()) {
     if (!burst->IsPlaying() || !Drawn(camera, *burst->gameObject)) continue;
     const std::shared_ptr<Material>& material = burst->sharedMaterial ? burst->sharedMaterial : defaultParticle;
-    ParticleGeometry::Append(*burst, right, up, DynamicMesh(particleMeshes, used, material));
+    ParticleGeometry::Append(*burst, right, up, DynamicMesh(particleMeshes, material));
   }
-  EmitDynamic(camera, particleMeshes, used, queue);
+  EmitDynamic(camera, particleMeshes, queue);
 }
 
 void SceneCollector::Sort(RenderQueue& queue) {
+  // Opaque: grouped by program and material, near to far within (hidden pixels are not shaded).
   std::sort(queue.opaque.begin(), queue.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.material->shader != b.material->shader) return a.material->shader < b.material->shader;
     if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+    if (a.distance != b.distance) return a.distance < b.distance;
     return a.mesh->Id() < b.mesh->Id();
   });
-  std::stable_sort(queue.blended.begin(), queue.blended.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  // Blended: far to near; equally far items keep the order they were collected in.
+  std::sort(queue.blended.begin(), queue.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.firstInstance < b.firstInstance;
+  });
 }
 
 }  // namespace engine

@@ -17,19 +17,59 @@ out vec4 vColor;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  // The cofactors are the inverse transpose up to a scale, which the fragment normalises away.
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
   vUv = aUv * uTexST.xy + uTexST.zw;
   vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kLitFragment = R"(
-uniform sampler2D uMainTex;
-uniform vec4 uColor;
+// The planet's chunks carry only positions and normals, and every varying costs each triangle's
+// set-up on a software renderer, so the planet passes on only what its fragment reads.
+const char* const kPlanetVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
+  mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The light a lit surface gets: the key light, a sky term that is brighter on faces that turn
+// towards the light and dimmer away from it, and a fill from the camera that fades out where
+// the key light already shines, so every side that faces the viewer shows its shape.
+const char* const kLighting = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFill;
+uniform vec3 uEye;
+vec3 Lighting(vec3 n, vec3 world) {
+  float facing = dot(n, -uLightDir);
+  float diffuse = max(facing, 0.0);
+  vec3 sky = uAmbient * (0.75 + 0.25 * facing);
+  vec3 toEye = normalize(uEye - world);
+  float fill = max(dot(n, toEye), 0.0) * (1.0 - diffuse);
+  return sky + uLightColor * diffuse + uFill * fill;
+}
+)";
+
+std::string WithLighting(const char* fragmentBody) { return std::string(kLighting) + fragmentBody; }
+
+const char* const kLitFragment = R"(
+uniform sampler2D uMainTex;
+uniform vec4 uColor;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -37,8 +77,7 @@ in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 albedo = uColor * vColor * texture(uMainTex, vUv);
-  float diffuse = max(dot(normalize(vNormal), -uLightDir), 0.0);
-  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+  fragColor = vec4(albedo.rgb * Lighting(normalize(vNormal), vWorld), albedo.a);
 }
 )";
 
@@ -56,19 +95,14 @@ void main() {
 )";
 
 // Projects the texture along the three world axes and blends by the normal, so chunk meshes
-// need no uvs and neighbouring chunks line up.
+// need no uvs and neighbouring chunks line up. Vertex colours are not read.
 const char* const kTriplanarFragment = R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
 uniform vec4 uTexST;
 uniform float uTriplanarScale;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -78,9 +112,9 @@ void main() {
   vec4 tx = texture(uMainTex, p.zy * uTexST.xy + uTexST.zw);
   vec4 ty = texture(uMainTex, p.xz * uTexST.xy + uTexST.zw);
   vec4 tz = texture(uMainTex, p.xy * uTexST.xy + uTexST.zw);
-  vec4 albedo = uColor * vColor * (tx * w.x + ty * w.y + tz * w.z);
-  float diffuse = max(dot(n, -uLightDir), 0.0);
-  fragColor = vec4(albedo.rgb * (uAmbient + uLightColor * diffuse), albedo.a);
+  vec4 t = tx * w.x + ty * w.y + tz * w.z;
+  vec4 albedo = uColor * t;
+  fragColor = vec4(albedo.rgb * Lighting(n, vWorld), albedo.a);
 }
 )";
 

@@ -2,10 +2,17 @@
 // ShaderProgram puts the right #version line in front.
 #pragma once
 
+#include <string>
+
 namespace engine::ShaderSources {
 
 // Mesh attributes: 0 position, 1 normal, 2 uv, 3 colour, 4-7 per-instance model matrix.
 extern const char* const kMeshVertex;
+// Positions, normals and the model matrix only, for the planet's triplanar fragment.
+extern const char* const kPlanetVertex;
+// Lighting(normal, world position) for lit fragments; WithLighting puts it before a body.
+extern const char* const kLighting;
+std::string WithLighting(const char* fragmentBody);
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 extern const char* const kTriplanarFragment;

@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include "engine/render/BufferFill.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
@@ -74,9 +75,8 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
   glUniform1i(program.Uniform("uTexture"), 0);
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STREAM_DRAW);
+  BufferFill::Fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(float), vboCapacity, true);
+  BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(std::uint32_t), iboCapacity, true);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

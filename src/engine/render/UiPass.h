@@ -38,6 +38,8 @@ class UiPass {
   std::vector<float> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<Run> runs;
+  size_t vboCapacity = 0;  // bytes of storage the buffers hold
+  size_t iboCapacity = 0;
 };
 
 }  // namespace engine

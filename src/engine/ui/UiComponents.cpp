@@ -35,6 +35,9 @@ void RegisterCanvas(ComponentRegistry& registry) {
   registry.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
   registry.Register<CanvasScaler>("CanvasScaler")
       .Field("referenceResolution", &CanvasScaler::referenceResolution)
+      .Enum("screenMatchMode", &CanvasScaler::screenMatchMode,
+            {{"MatchWidthOrHeight", CanvasScaler::ScreenMatchMode::MatchWidthOrHeight},
+             {"Expand", CanvasScaler::ScreenMatchMode::Expand}})
       .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
   registry.Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)

@@ -49,3 +49,10 @@ std::shared_ptr<WeaponLevelUpDataItem> WeaponLevelUpDataModule::GetNearestLevelU
   auto above = levels.upper_bound(level);
   return above == levels.begin() ? above->second : std::prev(above)->second;
 }
+
+std::shared_ptr<WeaponLevelUpDataItem> WeaponLevelUpDataModule::GetNextLevelUpData(int id, int level) const {
+  auto weapon = dicLevelUpData.find(id);
+  if (weapon == dicLevelUpData.end()) return nullptr;
+  auto above = weapon->second.upper_bound(level);
+  return above == weapon->second.end() ? nullptr : above->second;
+}

@@ -30,6 +30,8 @@ class WeaponLevelUpDataModule
   // The row of the highest level not above level, else the weapon's lowest row; null for a
   // weapon without level rows. For progress whose level the table no longer has.
   std::shared_ptr<WeaponLevelUpDataItem> GetNearestLevelUpData(int id, int level) const;
+  // The row of the lowest level above level, or null; a level-up past levels the table lacks.
+  std::shared_ptr<WeaponLevelUpDataItem> GetNextLevelUpData(int id, int level) const;
 
  private:
   std::unordered_map<int, int> dicMaxLevel;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/render/Mesh.h"
@@ -78,6 +79,52 @@ TEST(Mesh, RecalculatedNormalsPointOutOfASphere) {
     if (std::abs(mesh->positions[i].y) > 1.99f) continue;  // pole vertices touch only slivers
     EXPECT_GT(glm::dot(mesh->normals[i], glm::normalize(mesh->positions[i])), 0.95f);
   }
+}
+
+// A triangle in the plane z = 0 facing -Z, and below it one whose face is turned about the X
+// axis by `tilt` degrees (0: flat, 180: folded back onto the first).
+std::shared_ptr<Mesh> Hinge(float tilt) {
+  auto mesh = std::make_shared<Mesh>();
+  const float t = glm::radians(tilt);
+  mesh->positions = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, -std::cos(t), std::sin(t)}};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  mesh->MarkChanged();
+  return mesh;
+}
+
+TEST(Mesh, FaceNormalConeHoldsEveryFaceNormalAndIsRefusedWhenTheyTurnAround) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    bool usable;
+    float sinSpread;  // expected, when usable
+    glm::vec3 axis;
+  };
+  const float half = glm::radians(30.0f);  // a 60 degree hinge: each face 30 degrees off the axis
+  const Case cases[] = {
+      {"flat", Hinge(0.0f), true, 0.0f, {0, 0, -1}},
+      {"hinge 60", Hinge(60.0f), true, std::sin(half), glm::normalize(glm::vec3(0, -std::sin(half), -std::cos(half)))},
+      {"closed sphere", MeshPrimitives::Sphere(1.0f, 12, 6), false, 0.0f, {}},
+      {"hinge 120", Hinge(120.0f), true, std::sin(2.0f * half), glm::normalize(glm::vec3(0, -std::sin(2.0f * half), -std::cos(2.0f * half)))},
+      {"folded back", Hinge(180.0f), false, 0.0f, {}},
+      {"no faces", std::make_shared<Mesh>(), false, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NormalCone cone = c.mesh->FaceNormalCone();
+    ASSERT_EQ(cone.usable, c.usable);
+    if (!c.usable) continue;
+    EXPECT_NEAR(cone.sinSpread, c.sinSpread, 0.02f);
+    EXPECT_GT(glm::dot(cone.axis, c.axis), 0.999f);
+  }
+}
+
+TEST(Mesh, FaceNormalConeFollowsAChangedMesh) {
+  auto mesh = Hinge(0.0f);
+  EXPECT_TRUE(mesh->FaceNormalCone().usable);
+  mesh->indices = {0, 1, 2, 0, 2, 1};  // the same face twice, once each way
+  mesh->MarkChanged();
+  EXPECT_FALSE(mesh->FaceNormalCone().usable);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/AllocationCounter.h"
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -56,7 +57,7 @@ TEST_F(SceneCollectorTest, IdenticalWeaponsBecomeOneInstancedItemPerPart) {
   RenderQueue queue = Collect();
   ASSERT_EQ(queue.DrawCount(), 2u);
   size_t instances = 0;
-  for (const DrawItem& item : queue.opaque) instances += item.instances.size();
+  for (const DrawItem& item : queue.opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 300u);
 
   // A private material (a scrolling part) is its own item; the rest stay together.
@@ -66,7 +67,7 @@ TEST_F(SceneCollectorTest, IdenticalWeaponsBecomeOneInstancedItemPerPart) {
   for (int i = 0; i < 50; ++i) weapons[static_cast<size_t>(i)]->SetActive(false);
   queue = Collect();
   instances = 0;
-  for (const DrawItem& item : queue.opaque) instances += item.instances.size();
+  for (const DrawItem& item : queue.opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 150u);
 }
 
@@ -78,7 +79,7 @@ TEST_F(SceneCollectorTest, ObjectsOutsideTheViewOrItsLayersAreCulled) {
   for (Transform* part : hidden->transform->Children()) part->gameObject->layer = 5;
   camera->cullingMask = ~(1u << 5);
   size_t instances = 0;
-  for (const DrawItem& item : Collect().opaque) instances += item.instances.size();
+  for (const DrawItem& item : Collect().opaque) instances += item.instanceCount;
   EXPECT_EQ(instances, 3u);
 }
 
@@ -115,6 +116,103 @@ TEST_F(SceneCollectorTest, LinesAndParticlesMergePerMaterialAndBlendedItemsComeF
     if (item.material == beam) lineTriangles = item.mesh->indices.size() / 3;
   }
   EXPECT_EQ(lineTriangles, 6u);
+}
+
+// A flat square facing `normal` (one of the axes), as one closed piece of a surface would be.
+std::shared_ptr<Mesh> Facing(const glm::vec3& normal) {
+  auto mesh = std::make_shared<Mesh>();
+  const glm::vec3 u = std::abs(normal.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+  const glm::vec3 v = glm::cross(normal, u);
+  mesh->positions = {-u - v, u - v, u + v, -u + v};
+  mesh->indices = {0, 1, 2, 0, 2, 3};
+  mesh->MarkChanged();
+  return mesh;
+}
+
+TEST_F(SceneCollectorTest, PiecesTurnedWhollyAwayAreLeftOutOnlyWhenTheirMaterialHidesBackFaces) {
+  struct Case {
+    const char* name;
+    glm::vec3 normal;
+    glm::vec3 at;
+    FaceCulling culling;
+    ShaderKind shader;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"planet piece facing the camera", {0, 0, -1}, {0, 0, 0}, FaceCulling::Auto, ShaderKind::PlanetTriplanar, true},
+      {"planet piece facing away", {0, 0, 1}, {0, 0, 0}, FaceCulling::Auto, ShaderKind::PlanetTriplanar, false},
+      {"planet piece seen edge-on", {1, 0, 0}, {0, 0, 0}, FaceCulling::Auto, ShaderKind::PlanetTriplanar, true},
+      {"side piece turned to the camera", {-1, 0, 0}, {10, 0, 0}, FaceCulling::Auto, ShaderKind::PlanetTriplanar, true},
+      {"side piece turned from the camera", {1, 0, 0}, {10, 0, 0}, FaceCulling::Auto, ShaderKind::PlanetTriplanar, false},
+      {"lit piece facing away (two-sided)", {0, 0, 1}, {0, 0, 0}, FaceCulling::Auto, ShaderKind::Lit, true},
+      {"lit closed piece facing away", {0, 0, 1}, {0, 0, 0}, FaceCulling::Back, ShaderKind::Lit, false},
+      {"planet piece asked for both sides", {0, 0, 1}, {0, 0, 0}, FaceCulling::Off, ShaderKind::PlanetTriplanar, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto material = std::make_shared<Material>();
+    material->shader = c.shader;
+    material->culling = c.culling;
+    GameObject* root = GameObject::Create("Piece");
+    root->transform->SetPosition(c.at);
+    Part(root, Facing(c.normal), material);
+    EXPECT_EQ(Collect().DrawCount(), c.drawn ? 1u : 0u);
+    EXPECT_EQ(collector.LastBackFacingCount(), c.drawn ? 0 : 1);
+    root->SetActive(false);
+  }
+}
+
+TEST_F(SceneCollectorTest, SteadyFramesCollectWithoutAllocating) {
+  for (int i = 0; i < 100; ++i) Weapon({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 5.0f, 0.0f});
+  auto rock = std::make_shared<Material>();
+  rock->shader = ShaderKind::PlanetTriplanar;
+  for (int i = 0; i < 30; ++i) {
+    Part(GameObject::Create("Chunk"), MeshPrimitives::Sphere(1.0f, 8, 4), rock)->transform->SetPosition({i - 15.0f, 8, 0});
+  }
+  auto beam = std::make_shared<Material>();
+  beam->shader = ShaderKind::Additive;
+  for (bool world : {true, false}) {
+    auto* line = GameObject::Create("Beam")->AddComponent<LineRenderer>();
+    line->sharedMaterial = beam;
+    line->useWorldSpace = world;
+    line->SetPositions({{-3, 0, 0}, {0, 1, 0}, {3, 0, 0}});
+  }
+  for (int i = 0; i < 3; ++i) GameObject::Create("Sparks")->AddComponent<ParticleBurst>();
+  RenderQueue queue;
+  for (int frame = 0; frame < 3; ++frame) collector.Collect(*camera, queue);
+  const std::int64_t before = testing::AllocationCount();
+  for (int frame = 0; frame < 10; ++frame) collector.Collect(*camera, queue);
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+  EXPECT_EQ(queue.DrawCount(), 2u + 30u + 2u);  // instanced parts, one per chunk, beams, sparks
+  EXPECT_EQ(queue.InstanceCount(), 300u + 30u + 2u);
+}
+
+TEST_F(SceneCollectorTest, AMaterialLongUnusedLetsGoOfItsMergedMesh) {
+  auto beam = std::make_shared<Material>();
+  beam->shader = ShaderKind::Additive;
+  auto* line = GameObject::Create("Beam")->AddComponent<LineRenderer>();
+  line->sharedMaterial = beam;
+  line->SetPositions({{-1, 0, 0}, {1, 0, 0}});
+  RenderQueue queue = Collect();
+  ASSERT_EQ(queue.blended.size(), 1u);
+  const std::weak_ptr<Mesh> merged = queue.blended[0].mesh;
+  const std::weak_ptr<Material> kept = beam;
+  queue.Clear();
+  line->gameObject->SetActive(false);
+  beam.reset();
+  for (int frame = 0; frame < SceneCollector::kIdleFramesKept; ++frame) collector.Collect(*camera, queue);
+  EXPECT_FALSE(merged.expired()) << "kept while the effect may come back";
+  line->gameObject->SetActive(true);
+  collector.Collect(*camera, queue);
+  ASSERT_EQ(queue.blended.size(), 1u);
+  EXPECT_EQ(queue.blended[0].mesh, merged.lock()) << "a returning effect reuses its mesh";
+  queue.Clear();
+  line->gameObject->SetActive(false);
+  line->sharedMaterial.reset();
+  for (int frame = 0; frame <= SceneCollector::kIdleFramesKept + 1; ++frame) collector.Collect(*camera, queue);
+  queue.Clear();
+  EXPECT_TRUE(merged.expired());
+  EXPECT_TRUE(kept.expired());
 }
 
 }  // namespace

@@ -12,7 +12,11 @@ TEST_F(CanvasScalerTest, CanvasFitsTheScreenAtEveryAspect) {
     float match;
     float scale;
     glm::vec2 canvas;
+    CanvasScaler::ScreenMatchMode mode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+    glm::vec2 reference{1920.0f, 1080.0f};
   };
+  constexpr auto kExpand = CanvasScaler::ScreenMatchMode::Expand;
+  const glm::vec2 square(1080.0f, 1080.0f);
   const Case cases[] = {
       {"16:9 reference", 1920, 1080, 1.0f, 1.0f, {1920, 1080}},
       {"16:9 small", 1280, 720, 1.0f, 2.0f / 3.0f, {1920, 1080}},
@@ -20,6 +24,12 @@ TEST_F(CanvasScalerTest, CanvasFitsTheScreenAtEveryAspect) {
       {"4:3 tablet", 1024, 768, 1.0f, 768.0f / 1080.0f, {1440, 1080}},
       {"4:3 matching width", 1024, 768, 0.0f, 1024.0f / 1920.0f, {1920, 1440}},
       {"20:9 half and half", 2400, 1080, 0.5f, std::sqrt(2400.0f / 1920.0f), {2400 / std::sqrt(1.25f), 1080 / std::sqrt(1.25f)}},
+      // Expanding over a square reference: the shorter side is always 1080 units.
+      {"expand 4:3", 1024, 768, 1.0f, 768.0f / 1080.0f, {1440, 1080}, kExpand, square},
+      {"expand 21:9", 2520, 1080, 1.0f, 1.0f, {2520, 1080}, kExpand, square},
+      {"expand portrait 9:16", 405, 720, 1.0f, 405.0f / 1080.0f, {1080, 1920}, kExpand, square},
+      {"expand 16:9 reference", 1280, 720, 0.0f, 1280.0f / 1920.0f, {1920, 1080}, kExpand},
+      {"expand portrait, wide reference", 720, 1280, 1.0f, 720.0f / 1920.0f, {1920, 1280 * 1920.0f / 720.0f}, kExpand},
   };
   Canvas* canvas = MakeCanvas();
   auto* scaler = canvas->gameObject->GetComponent<CanvasScaler>();
@@ -28,6 +38,8 @@ TEST_F(CanvasScalerTest, CanvasFitsTheScreenAtEveryAspect) {
     SCOPED_TRACE(c.name);
     Screen::SetSize(c.width, c.height);
     scaler->matchWidthOrHeight = c.match;
+    scaler->screenMatchMode = c.mode;
+    scaler->referenceResolution = c.reference;
     Step();
     EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(canvas->GetRectTransform()->GetRect().width, c.canvas.x, 0.05f);

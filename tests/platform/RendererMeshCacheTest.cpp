@@ -1,0 +1,112 @@
+#include <epoxy/gl.h>
+
+#include "GlFrameFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuMeshCache.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace platform {
+namespace {
+
+using engine::GameObject;
+
+class RendererMeshCache : public GlFrameTest {
+ protected:
+  engine::Camera* MakeCamera() {
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->transform->SetPosition({0, 0, -20});
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    return camera;
+  }
+};
+
+TEST_F(RendererMeshCache, BuffersOfMeshesThatAreGoneAreDeleted) {
+  engine::GpuMeshCache cache(0);
+  auto kept = engine::MeshPrimitives::Box();
+  auto gone = engine::MeshPrimitives::Sphere(1.0f, 16, 8);
+  const engine::GpuMesh* keptGpu = cache.Get(kept);
+  const engine::GpuMesh* goneGpu = cache.Get(gone);
+  ASSERT_NE(keptGpu, nullptr);
+  ASSERT_NE(goneGpu, nullptr);
+  const GLuint buffers[] = {goneGpu->vbo, goneGpu->ibo};
+  const GLuint keptVbo = keptGpu->vbo;
+  EXPECT_TRUE(glIsBuffer(buffers[0]));
+  gone.reset();
+  cache.Sweep();
+  EXPECT_EQ(cache.Size(), 1u);
+  for (GLuint buffer : buffers) EXPECT_FALSE(glIsBuffer(buffer));
+  EXPECT_TRUE(glIsBuffer(keptVbo));
+  EXPECT_EQ(cache.Get(kept)->vbo, keptVbo) << "an unchanged mesh is not uploaded again";
+}
+
+TEST_F(RendererMeshCache, AMeshUploadsOnlyTheAttributesItHas) {
+  engine::GpuMeshCache cache(0);
+  auto bare = engine::MeshPrimitives::Box();
+  bare->uvs.clear();
+  bare->MarkChanged();
+  const engine::GpuMesh* planet = cache.Get(bare);
+  ASSERT_NE(planet, nullptr);
+  EXPECT_EQ(planet->vertexStride, 16) << "position and a packed normal";
+  EXPECT_EQ(planet->indexType, static_cast<std::uint32_t>(GL_UNSIGNED_SHORT));
+  EXPECT_EQ(planet->vboCapacity, bare->positions.size() * 16u);
+  auto full = engine::MeshPrimitives::Box();
+  full->colors.assign(full->positions.size(), glm::vec4(1.0f));
+  full->MarkChanged();
+  EXPECT_EQ(cache.Get(full)->vertexStride, 12 + 4 + 8 + 16);
+}
+
+// A planet under fire swaps chunk meshes every frame (strikes, resets); the GPU copies of the
+// swapped-out meshes go, so what the cache holds stays the same however long the battle.
+TEST_F(RendererMeshCache, SwappingChunkMeshesEveryFrameKeepsTheCacheFlat) {
+  MakeCamera();
+  auto rock = std::make_shared<engine::Material>();
+  rock->shader = engine::ShaderKind::PlanetTriplanar;
+  std::vector<engine::MeshRenderer*> chunks;
+  for (int i = 0; i < 8; ++i) {
+    auto* chunk = GameObject::Create("Chunk")->AddComponent<engine::MeshRenderer>();
+    chunk->transform->SetPosition({static_cast<float>(i) * 2.0f - 7.0f, 0, 0});
+    chunk->mesh = engine::MeshPrimitives::Sphere(0.9f, 12, 6);
+    chunk->sharedMaterial = rock;
+    chunks.push_back(chunk);
+  }
+  const engine::GpuMeshCache& cache = Platform().GetRenderer().MeshCache();
+  size_t entries = 0, bytes = 0;
+  for (int frame = 0; frame < 1000; ++frame) {
+    chunks[static_cast<size_t>(frame) % chunks.size()]->mesh = engine::MeshPrimitives::Sphere(0.9f, 12, 6);
+    Step();
+    if (frame == 10) {
+      entries = cache.Size();
+      bytes = cache.BufferBytes();
+    }
+  }
+  EXPECT_EQ(cache.Size(), entries);
+  EXPECT_EQ(cache.BufferBytes(), bytes);
+  EXPECT_EQ(Platform().GetRenderer().LastFrameStats().sceneDrawCalls, 8);
+}
+
+TEST_F(RendererMeshCache, MeshesWithoutColoursDrawWhiteBesideColouredOnes) {
+  MakeCamera();
+  auto unlit = std::make_shared<engine::Material>();
+  unlit->shader = engine::ShaderKind::Unlit;
+  auto plain = engine::MeshPrimitives::Quad(6.0f, 6.0f);
+  auto tinted = engine::MeshPrimitives::Quad(6.0f, 6.0f);
+  tinted->colors.assign(tinted->positions.size(), glm::vec4(0, 1, 0, 1));
+  tinted->MarkChanged();
+  for (const auto& [mesh, x] : {std::pair{plain, -4.0f}, std::pair{tinted, 4.0f}}) {
+    auto* r = GameObject::Create("Quad")->AddComponent<engine::MeshRenderer>();
+    r->transform->SetPosition({x, 0, 0});
+    r->mesh = mesh;
+    r->sharedMaterial = unlit;
+  }
+  const auto image = Frame();
+  const glm::vec3 left = engine::Camera::Main()->WorldToScreenPoint({-4, 0, 0});
+  const glm::vec3 right = engine::Camera::Main()->WorldToScreenPoint({4, 0, 0});
+  EXPECT_EQ(Pixel(*image, static_cast<int>(left.x), static_cast<int>(left.y)), glm::vec4(1, 1, 1, 1));
+  EXPECT_EQ(Pixel(*image, static_cast<int>(right.x), static_cast<int>(right.y)), glm::vec4(0, 1, 0, 1));
+}
+
+}  // namespace
+}  // namespace platform
