@@ -49,7 +49,8 @@ void RegisterVoxelComponents(engine::ComponentRegistry& registry) {
   RegisterWorldGenerator(registry);
   registry.Register<VoxelSurfaceBuilder>("VoxelSurfaceBuilder")
       .Field("surfaceMaterial", &VoxelSurfaceBuilder::SetSurfaceMaterial)
-      .Field("volume", &VoxelSurfaceBuilder::volume);
+      .Field("volume", &VoxelSurfaceBuilder::volume)
+      .Field("reduceRenderMesh", &VoxelSurfaceBuilder::reduceRenderMesh);
   registry.Register<VoxelModifier>("VoxelModifier")
       .Enum("mode", &VoxelModifier::mode,
             {{"Set", ModifyMode::Set}, {"Add", ModifyMode::Add}, {"Subtract", ModifyMode::Subtract},

@@ -15,6 +15,8 @@ class VoxelVolume;
 class VoxelSurfaceBuilder : public engine::Component {
  public:
   engine::Ref<VoxelVolume> volume;  // default none: the VoxelVolume on this object
+  // Default true: chunks are drawn with a reduced mesh; colliders always keep the full surface.
+  bool reduceRenderMesh = true;
 
   void SetSurfaceMaterial(std::shared_ptr<engine::Material> material);
   // Default none: the renderer's fallback material.
