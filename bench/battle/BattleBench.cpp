@@ -15,7 +15,8 @@ namespace {
 // Steady once neither a pooled object nor a slab of routine frames has been made for 20 s.
 constexpr WarmUpLimits kWarmUp{8 * 60, 20 * 60, 90 * 60};
 constexpr int kSteadyFrames = 20 * 60;
-// These frames draw nothing; render_bench measures the drawn ones.
+// These frames draw nothing; render_bench measures the drawn ones. (A unit never holds a ';', which
+// separates a label's entries.)
 constexpr const char* kSimulationOnly = "simulation only, nothing drawn";
 
 void RunBattle(benchmark::State& state, int workers, const std::string& suffix) {
@@ -52,7 +53,7 @@ void RunBattle(benchmark::State& state, int workers, const std::string& suffix) 
   summary.Add("battle_frame_p50_ms_" + suffix, ms, Percentile(frameMs, 0.50));
   summary.Add("battle_frame_p99_ms_" + suffix, ms, Percentile(frameMs, 0.99));
   summary.Add(suffix == "1thread" ? "battle_allocs_per_frame" : "battle_allocs_per_frame_" + suffix,
-              std::string("allocs (malloc and new; ") + kSimulationOnly + ")", allocationsPerFrame);
+              std::string("allocs (malloc and new, ") + kSimulationOnly + ")", allocationsPerFrame);
   // Shown with the run, not summarised: that the battle was the one meant.
   state.counters["volume_workers"] = volumeWorkers;
   state.counters["steady_launches"] = launches;

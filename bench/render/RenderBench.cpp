@@ -105,7 +105,7 @@ void RenderFrameTwoThreads(benchmark::State& state) {
   std::vector<double> frameMs;
   double allocationsPerFrame = 0.0, driverAllocationsPerFrame = 0.0;
   double residentBeforeMb = 0.0, residentAfterMb = 0.0, heapGrowthMb = 0.0;
-  int warmUpFrames = 0, launches = 0, startTriangles = 0, endTriangles = 0, driverObjects = 0;
+  int warmUpFrames = 0, launches = 0, startTriangles = 0, endTriangles = 0, driverObjects = 0, steadyGrowth = 0;
   for (auto _ : state) {
     std::string error;
     {
@@ -118,6 +118,7 @@ void RenderFrameTwoThreads(benchmark::State& state) {
       driverObjects = MainThreadAllocations::SeparateGlDriver();
       startTriangles = battle.Platform()->GetRenderer().LastFrameStats().triangles;
       const int launchesBefore = battle.Launches();
+      const int growthBefore = PooledGrowth();
       const std::int64_t allocationsBefore = MainThreadAllocations::Count();
       const std::int64_t driverAllocationsBefore = MainThreadAllocations::DriverCount();
       const std::size_t residentBefore = ResidentBytes();
@@ -132,6 +133,7 @@ void RenderFrameTwoThreads(benchmark::State& state) {
       driverAllocationsPerFrame =
           static_cast<double>(MainThreadAllocations::DriverCount() - driverAllocationsBefore) / kSteadyFrames;
       launches = battle.Launches() - launchesBefore;
+      steadyGrowth = PooledGrowth() - growthBefore;
       endTriangles = battle.Platform()->GetRenderer().LastFrameStats().triangles;
     }
     // After the battle, which has warmed the process up (the first drawn frames of a process are
@@ -179,6 +181,8 @@ void RenderFrameTwoThreads(benchmark::State& state) {
   state.counters["battle_triangles_end"] = endTriangles;
   state.counters["steady_launches"] = launches;
   state.counters["warm_up_s"] = warmUpFrames / 60.0;
+  // Pooled objects and routine-frame slabs made while measuring (0 when the warm-up was long enough).
+  state.counters["steady_pool_growth"] = steadyGrowth;
   state.counters["driver_objects"] = driverObjects;  // loaded objects taken for the GL driver
   state.counters["rss_before_mb"] = residentBeforeMb;
   state.counters["rss_after_mb"] = residentAfterMb;
