@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "platform/DesktopActivity.h"
+#include "platform/SdlPlatform.h"
 #include "sdk/TavoSdkBridge.h"
 #include "tables/data/DataModuleManger.h"
 #include "ui/PopupBoxManager.h"
@@ -42,10 +44,6 @@ constexpr int kFighter = 16;
 constexpr int kMissile = 8;
 constexpr int kBeam = 14;
 constexpr const char* kPlanetTemplate = "Prefab/HeavenlyBody/HeavenlyBody";
-constexpr int kScreenWidth = 1920;
-constexpr int kScreenHeight = 1080;
-
-const glm::vec2 kScreenCentre{kScreenWidth * 0.5f, kScreenHeight * 0.5f};
 
 BattleManager* Battle() { return GameManager::Instance ? GameManager::Instance->BattleManager() : nullptr; }
 
@@ -63,13 +61,31 @@ std::filesystem::path MakeScratch() {
 
 }  // namespace
 
-BattleScenario::BattleScenario(int workerCount) : scratch(MakeScratch()) {
+BattleScenario::BattleScenario(const Options& scenarioOptions)
+    : options(scenarioOptions),
+      screenCentre(static_cast<float>(options.width) * 0.5f, static_cast<float>(options.height) * 0.5f),
+      scratch(MakeScratch()) {
   previousSink = engine::Log::SetSink(QuietSink);
-  PrepareRoots(workerCount);
-  engine::Screen::SetSize(kScreenWidth, kScreenHeight);
-  engine::Application::Options options;
-  options.dataDir = scratch / "data";  // never the player's own progress
-  app = std::make_unique<engine::Application>(options);
+  PrepareRoots();
+  engine::Screen::SetSize(options.width, options.height);
+  engine::Application::Options appOptions;
+  appOptions.dataDir = scratch / "data";  // never the player's own progress
+  app = std::make_unique<engine::Application>(appOptions);
+  if (options.render) {
+    platform::SdlPlatform::Options sdlOptions;
+    sdlOptions.title = "Crater battle bench";
+    sdlOptions.width = options.width;
+    sdlOptions.height = options.height;
+    sdlOptions.headless = true;
+    sdlOptions.audio = false;
+    sdl = platform::SdlPlatform::Create(sdlOptions);
+    if (sdl) sdl->Attach(*app);
+  }
+  // After the platform has published its own (empty) input, so the scenario's finger wins.
+  app->AddHook(engine::FrameStage::Input, [this] {
+    // Copied into the kept touch list: the bench counts every allocation of a frame.
+    if (finger) engine::Input::CopyFrame(std::span<const engine::Touch>(&*finger, 1), finger->position);
+  });
   activity = std::make_unique<platform::DesktopActivity>(app->DataDir(), platform::AdOutcome::Grant);
   engine::Activity::SetCurrent(activity.get());
   RegisterGameComponents(engine::ComponentRegistry::Instance());
@@ -79,6 +95,7 @@ BattleScenario::~BattleScenario() {
   engine::Input::Reset();
   engine::Activity::SetCurrent(nullptr);
   activity.reset();
+  sdl.reset();
   app.reset();
   engine::Resources::SetRoots(previousRoots);
   engine::Resources::ClearCache();
@@ -91,15 +108,18 @@ BattleScenario::~BattleScenario() {
   if (!scratch.empty()) std::filesystem::remove_all(scratch, ignored);
 }
 
-// The shipped planet template with only the volume's worker count changed, in a root searched first.
-void BattleScenario::PrepareRoots(int workerCount) {
+// The shipped planet template with only the volume's worker count and the surface's render mesh
+// chosen, in a root searched first.
+void BattleScenario::PrepareRoots() {
   previousRoots = engine::Resources::Roots();
   const std::filesystem::path shipped = engine::Resources::Locate(kPlanetTemplate, engine::Template::kExtensions);
   std::ifstream in(shipped);
   nlohmann::json planet = nlohmann::json::parse(in, nullptr, false);
   if (planet.is_discarded() || !planet.contains("components")) return;
   for (nlohmann::json& component : planet["components"]) {
-    if (component.value("type", "") == "VoxelVolume") component["fields"]["workerCount"] = workerCount;
+    const std::string type = component.value("type", "");
+    if (type == "VoxelVolume") component["fields"]["workerCount"] = options.workerCount;
+    if (type == "VoxelSurfaceBuilder") component["fields"]["reduceRenderMesh"] = options.reduceRenderMesh;
   }
   const std::filesystem::path root = scratch / "assets";
   const std::filesystem::path patched = root / (std::string(kPlanetTemplate) + ".prefab");
@@ -111,14 +131,22 @@ void BattleScenario::PrepareRoots(int workerCount) {
   engine::Resources::ClearCache();
 }
 
-std::string BattleScenario::Start() {
+std::string BattleScenario::Load() {
+  if (loaded) return {};
   if (scratch.empty()) return "no scratch directory";
+  if (options.render && !sdl) return "no offscreen OpenGL context";
   if (!engine::SceneManager::LoadScene("Scene/Main")) return "Scene/Main did not load";
   constexpr int kLoadFrames = 60 * 60;
   if (!StepUntil(&BattleScenario::PlanetLoaded, kLoadFrames)) return "the planet did not load within a minute";
-  BattleManager* battle = Battle();
-  discRadius = BattleProbe::DiscRadius(kScreenCentre, kScreenHeight * 0.5f);
+  discRadius = BattleProbe::DiscRadius(screenCentre, static_cast<float>(options.height) * 0.5f);
   if (discRadius <= 0.0f) return "the planet is not under the screen's centre";
+  loaded = true;
+  return {};
+}
+
+std::string BattleScenario::Start() {
+  if (std::string error = Load(); !error.empty()) return error;
+  BattleManager* battle = Battle();
   battle->SelectWeapon(kBeam);
   PutFinger(engine::TouchPhase::Began);
   app->Step(kFrame);
@@ -161,14 +189,14 @@ bool BattleScenario::StepUntil(bool (BattleScenario::*done)() const, int maxFram
   return (this->*done)();
 }
 
-bool BattleScenario::PlanetLoaded() const { return BattleProbe::PlanetLoaded(kScreenCentre); }
+bool BattleScenario::PlanetLoaded() const { return BattleProbe::PlanetLoaded(screenCentre); }
 
 // The finger sweeps a slow Lissajous figure over the middle of the planet's disc.
 glm::vec2 BattleScenario::BeamFinger() const {
   const float t = static_cast<float>(frame) * kFrame;
   constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
   const float reach = 0.6f * discRadius;
-  return kScreenCentre + reach * glm::vec2(std::sin(kTau * t / 4.0f), 0.5f * std::sin(kTau * t / 2.7f));
+  return screenCentre + reach * glm::vec2(std::sin(kTau * t / 4.0f), 0.5f * std::sin(kTau * t / 2.7f));
 }
 
 void BattleScenario::PutFinger(engine::TouchPhase phase) {
@@ -178,7 +206,7 @@ void BattleScenario::PutFinger(engine::TouchPhase phase) {
   touch.deltaPosition = position - lastFinger;
   touch.phase = phase;
   lastFinger = position;
-  engine::Input::SetFrame({touch}, position);
+  finger = touch;
 }
 
 void BattleScenario::Relaunch() {
@@ -205,7 +233,7 @@ WeaponEntity* BattleScenario::Launch(int weaponId) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   const glm::vec2 offset(unit(random), unit(random));
   engine::RaycastHit hit;
-  if (!BattleProbe::CastFromScreen(kScreenCentre + 0.5f * discRadius * offset, hit)) return nullptr;
+  if (!BattleProbe::CastFromScreen(screenCentre + 0.5f * discRadius * offset, hit)) return nullptr;
   const std::string& prefab = record->WeaponDataTemp()->DataTemp()->PrefabName;
   WeaponEntity* weapon = PoolManager::Instance().Spawn<WeaponEntity>(prefab, GameConfig::WeaponPrefabPath,
                                                                      battle->GenerateWeaponRoot()->Position());

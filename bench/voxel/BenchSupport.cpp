@@ -2,9 +2,11 @@
 
 #include <malloc.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
 #include <random>
 #include <string>
@@ -108,5 +110,14 @@ void Summary::Add(const std::string& name, const std::string& unit, double ours,
 Summary::~Summary() { state.SetLabel(label); }
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
+
+std::size_t ResidentBytes() {
+  std::FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long totalPages = 0, residentPages = 0;
+  const bool read = std::fscanf(statm, "%lu %lu", &totalPages, &residentPages) == 2;
+  std::fclose(statm);
+  return read ? residentPages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
 
 }  // namespace bench

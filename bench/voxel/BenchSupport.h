@@ -77,5 +77,7 @@ class Summary {
 
 // Bytes of heap in use (allocator statistics), to tell a leak from a growing surface.
 std::size_t HeapInUse();
+// Bytes of the process resident in memory (0 when /proc cannot tell), heap, driver and all.
+std::size_t ResidentBytes();
 
 }  // namespace bench

@@ -261,7 +261,18 @@ void SdlPlatform::Present() {
     screenshotFrame = -1;
     if (quitAfterScreenshot && app) app->RequestQuit();
   }
-  if (!options.headless) SDL_GL_SwapWindow(window);
+  // Nothing swaps an offscreen frame, so without waiting for it an unpaced run would queue
+  // frames in the driver without bound.
+  if (options.headless) {
+    glFinish();
+  } else {
+    SDL_GL_SwapWindow(window);
+  }
+}
+
+void SdlPlatform::Redraw() {
+  DrawFrame();
+  glFinish();
 }
 
 }  // namespace platform

@@ -46,7 +46,11 @@ class SdlPlatform final : public engine::Platform {
   void Detach();
 
   void PollEvents() override;
+  // Shows the frame: swaps the window's buffers, or, offscreen, waits until the frame is drawn.
   void Present() override;
+  // Draws the scene as it stands into the frame once more and waits until it is drawn, so a
+  // measurement can compare frames without stepping the game.
+  void Redraw();
   // Handles one event as PollEvents would (window, keys, touches).
   void HandleEvent(const SDL_Event& event);
 
