@@ -109,6 +109,49 @@ TEST_F(RendererFrame, UiQuadCoversItsRectWithItsColourAndClipsAndBlends) {
   EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 2);
 }
 
+// Buttons side by side alternate their textures (frame, icon, frame, icon...); those that do not
+// overlap share draw calls, while a stack keeps its order: what is listed later stays on top.
+TEST_F(RendererFrame, UiQuadsOfOneTextureShareADrawUnlessSomethingBetweenThemOverlaps) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  GameObject* canvas = nullptr;
+  const auto red = engine::Texture2D::Create(4, 4, 0xff0000ffu);
+  const auto blue = engine::Texture2D::Create(4, 4, 0x0000ffffu);
+  auto quad = [&](glm::vec2 position, glm::vec2 size, const std::shared_ptr<engine::Texture2D>& sprite) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Quad", canvas->transform);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    go->AddComponent<engine::Image>()->sprite = sprite;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<glm::vec2, bool>> quads;  // lower-left corner of a 20x20 quad, red or blue
+    glm::ivec2 probe;                               // a pixel and the colour it must show
+    bool probeRed;
+    int drawCalls;
+  };
+  const Case cases[] = {
+      {"a row of buttons", {{{0, 0}, true}, {{4, 4}, false}, {{30, 0}, true}, {{34, 4}, false}, {{60, 0}, true}, {{64, 4}, false}},
+       {66, 6}, false, 2},
+      {"a stack", {{{0, 0}, true}, {{5, 5}, false}, {{10, 10}, true}}, {12, 12}, true, 3},
+      {"a stack beside a row", {{{0, 0}, true}, {{5, 5}, false}, {{10, 10}, true}, {{60, 0}, false}}, {61, 1}, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (canvas) canvas->SetActive(false);
+    canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    for (const auto& [at, isRed] : c.quads) quad(at, {20, 20}, isRed ? red : blue);
+    const auto image = Frame();
+    const glm::vec4 expected = c.probeRed ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1);
+    EXPECT_EQ(Pixel(*image, c.probe.x, c.probe.y), expected);
+    EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, c.drawCalls);
+  }
+}
+
 TEST_F(RendererFrame, HundredWeaponsCostAFewDrawCallsAndEachChunkIsOneDraw) {
   MakeCamera(engine::CameraClearFlags::Starfield)->transform->SetPosition({0, 0, -60});
   auto body = engine::MeshPrimitives::Capsule(0.2f, 1.0f);

@@ -24,10 +24,11 @@ void GpuTextureCache::Upload(const Texture2D& texture, std::uint32_t name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   const bool linear = texture.filter == TextureFilter::Linear;
-  // Tiled surface textures are seen from afar; mipmaps keep them from shimmering.
+  // Tiled surface textures are seen from afar; mipmaps keep them from shimmering. The nearest
+  // level is enough for their noisy detail and spares a software rasteriser half the fetches.
   const bool mipmaps = linear && repeat;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : (linear ? GL_LINEAR : GL_NEAREST));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : (linear ? GL_LINEAR : GL_NEAREST));
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 

@@ -95,7 +95,11 @@ void main() {
 )";
 
 // Projects the texture along the three world axes and blends by the normal, so chunk meshes
-// need no uvs and neighbouring chunks line up. Vertex colours are not read.
+// need no uvs and neighbouring chunks line up. Vertex colours are not read. Each pixel samples
+// only its two strongest projections: the faintest one's weight is taken from all three, so it
+// reaches zero wherever it is the faintest and the blend stays continuous. The three projections
+// share one texel density, so one mip level, found from the world position's derivatives, serves
+// both samples (a level per sample would jump where a pixel's strongest projection changes).
 const char* const kTriplanarFragment = R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;
@@ -106,15 +110,27 @@ in vec3 vNormal;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
-  vec3 w = pow(abs(n), vec3(4.0));
-  w /= max(w.x + w.y + w.z, 1e-5);
+  vec3 w = n * n;
+  w *= w;
+  w -= min(w.x, min(w.y, w.z));
   vec3 p = vWorld * uTriplanarScale;
-  vec4 tx = texture(uMainTex, p.zy * uTexST.xy + uTexST.zw);
-  vec4 ty = texture(uMainTex, p.xz * uTexST.xy + uTexST.zw);
-  vec4 tz = texture(uMainTex, p.xy * uTexST.xy + uTexST.zw);
-  vec4 t = tx * w.x + ty * w.y + tz * w.z;
-  vec4 albedo = uColor * t;
-  fragColor = vec4(albedo.rgb * Lighting(n, vWorld), albedo.a);
+  vec2 uvX = p.zy * uTexST.xy + uTexST.zw;
+  vec2 uvY = p.xz * uTexST.xy + uTexST.zw;
+  vec2 uvZ = p.xy * uTexST.xy + uTexST.zw;
+  bool xFirst = w.x >= w.y && w.x >= w.z;
+  bool yFirst = !xFirst && w.y >= w.z;
+  bool xSecond = !xFirst && w.x > 0.0;
+  bool ySecond = !yFirst && !xSecond && w.y > 0.0;
+  vec2 firstUv = xFirst ? uvX : (yFirst ? uvY : uvZ);
+  vec2 secondUv = xSecond ? uvX : (ySecond ? uvY : uvZ);
+  float firstW = xFirst ? w.x : (yFirst ? w.y : w.z);
+  float secondW = w.x + w.y + w.z - firstW;
+  vec3 dx = dFdx(p), dy = dFdy(p);
+  float texels = float(textureSize(uMainTex, 0).x) * length(uTexST.xy) * 0.7071;
+  float lod = 0.5 * log2(max(dot(dx, dx), dot(dy, dy)) * texels * texels);
+  vec3 t = textureLod(uMainTex, firstUv, lod).rgb * firstW + textureLod(uMainTex, secondUv, lod).rgb * secondW;
+  t /= max(firstW + secondW, 1e-6);
+  fragColor = vec4(uColor.rgb * t * Lighting(n, vWorld), uColor.a);
 }
 )";
 

@@ -40,29 +40,73 @@ UiPass::~UiPass() {
   glDeleteBuffers(1, &ibo);
 }
 
+namespace {
+
+bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+}  // namespace
+
+int UiPass::RunToJoin(std::uint32_t texture, const int scissor[4], const glm::vec4& bounds) const {
+  for (int r = static_cast<int>(runs.size()) - 1; r >= 0; --r) {
+    const Run& run = runs[static_cast<size_t>(r)];
+    if (run.texture == texture && std::equal(scissor, scissor + 4, run.scissor)) return r;
+    if (!Overlap(run.bounds, bounds)) continue;
+    for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) {
+      if (Overlap(placed[static_cast<size_t>(q)].bounds, bounds)) return -1;
+    }
+  }
+  return -1;
+}
+
+void UiPass::Emit(const UiQuad& quad) {
+  const auto base = static_cast<std::uint32_t>(vertices.size() / kFloatsPerVertex);
+  const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y}, {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
+  for (int i = 0; i < 4; ++i) {
+    vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
+                                     quad.color.b, quad.color.a, quad.alphaTexture ? 1.0f : 0.0f});
+  }
+  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
 void UiPass::Build(const UiDrawList& list, int width, int height) {
   vertices.clear();
   indices.clear();
   runs.clear();
+  placed.clear();
   for (const UiQuad& quad : list.Quads()) {
     const int x0 = static_cast<int>(std::floor(std::max(quad.clip.x, 0.0f)));
     const int y0 = static_cast<int>(std::floor(std::max(quad.clip.y, 0.0f)));
     const int x1 = static_cast<int>(std::ceil(std::min(quad.clip.z, static_cast<float>(width))));
     const int y1 = static_cast<int>(std::ceil(std::min(quad.clip.w, static_cast<float>(height))));
     if (x1 <= x0 || y1 <= y0 || quad.color.a <= 0.0f) continue;
+    // What the quad can touch: its corners' box inside its scissor, a pixel wider for filtering.
+    glm::vec2 low = quad.corners[0], high = quad.corners[0];
+    for (const glm::vec2& corner : quad.corners) {
+      low = glm::min(low, corner);
+      high = glm::max(high, corner);
+    }
+    const glm::vec4 bounds{std::max(low.x - 1.0f, static_cast<float>(x0)), std::max(low.y - 1.0f, static_cast<float>(y0)),
+                           std::min(high.x + 1.0f, static_cast<float>(x1)), std::min(high.y + 1.0f, static_cast<float>(y1))};
+    if (bounds.x >= bounds.z || bounds.y >= bounds.w) continue;
     const std::uint32_t texture = textures.Get(quad.texture);
     const int scissor[4] = {x0, y0, x1 - x0, y1 - y0};
-    if (runs.empty() || runs.back().texture != texture || !std::equal(scissor, scissor + 4, runs.back().scissor)) {
-      runs.push_back(Run{texture, {scissor[0], scissor[1], scissor[2], scissor[3]}, static_cast<int>(indices.size()), 0});
+    const int index = static_cast<int>(placed.size());
+    placed.push_back(Placed{&quad, bounds, -1});
+    const int join = RunToJoin(texture, scissor, bounds);
+    if (join < 0) {
+      runs.push_back(Run{texture, {scissor[0], scissor[1], scissor[2], scissor[3]}, 0, 0, bounds, index, index});
+      continue;
     }
-    const auto base = static_cast<std::uint32_t>(vertices.size() / kFloatsPerVertex);
-    const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y}, {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
-    for (int i = 0; i < 4; ++i) {
-      vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
-                                       quad.color.b, quad.color.a, quad.alphaTexture ? 1.0f : 0.0f});
-    }
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    runs.back().indexCount += 6;
+    Run& run = runs[static_cast<size_t>(join)];
+    placed[static_cast<size_t>(run.lastQuad)].next = index;
+    run.lastQuad = index;
+    run.bounds = {std::min(run.bounds.x, bounds.x), std::min(run.bounds.y, bounds.y), std::max(run.bounds.z, bounds.z),
+                  std::max(run.bounds.w, bounds.w)};
+  }
+  for (Run& run : runs) {
+    run.firstIndex = static_cast<int>(indices.size());
+    for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) Emit(*placed[static_cast<size_t>(q)].quad);
+    run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
   }
 }
 

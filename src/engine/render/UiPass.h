@@ -1,6 +1,7 @@
-// Draws the frame's UI quads over the scene in list order: straight-alpha blending, each quad
-// clipped to its rectangle with the scissor test. Neighbouring quads that share texture and
-// clip rectangle go out in one draw call.
+// Draws the frame's UI quads over the scene as if in list order: straight-alpha blending, each
+// quad clipped to its rectangle with the scissor test. Quads that share texture and clip
+// rectangle go out in one draw call; a quad joins an earlier call of its kind when it overlaps
+// nothing drawn after that call, so the picture stays the one list order gives.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,19 @@ class UiPass {
     int scissor[4];
     int firstIndex;
     int indexCount;
+    glm::vec4 bounds;  // x0, y0, x1, y1 of everything the run covers
+    int firstQuad;     // into placed, chained by Placed::next
+    int lastQuad;
+  };
+  struct Placed {
+    const UiQuad* quad;
+    glm::vec4 bounds;
+    int next;
   };
   void Build(const UiDrawList& list, int width, int height);
+  // The run a new quad may join without changing the picture, or -1.
+  int RunToJoin(std::uint32_t texture, const int scissor[4], const glm::vec4& bounds) const;
+  void Emit(const UiQuad& quad);
 
   GpuTextureCache& textures;
   ShaderProgram program;
@@ -38,6 +50,7 @@ class UiPass {
   std::vector<float> vertices;
   std::vector<std::uint32_t> indices;
   std::vector<Run> runs;
+  std::vector<Placed> placed;
   size_t vboCapacity = 0;  // bytes of storage the buffers hold
   size_t iboCapacity = 0;
 };
