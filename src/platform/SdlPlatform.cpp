@@ -1,6 +1,7 @@
 #include "platform/SdlPlatform.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "platform/GlDrawableSize.h"
 #include "platform/PngWriter.h"
 
 namespace platform {
@@ -149,6 +151,19 @@ void SdlPlatform::UpdateScreenSize() {
   if (!options.headless) {
     SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
     SDL_GetWindowSize(window, &pointsW, &pointsH);
+    // SDL takes a fullscreen request as granted; the window system knows what the window became.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
+    if (x11) SDL_GL_MakeCurrent(window, context);
+    if (const auto real = x11 ? CurrentGlDrawableSize() : std::nullopt;
+        real && (real->x != pixelsW || real->y != pixelsH)) {
+      if (pixelsW > 0 && pixelsH > 0) {
+        pointsW = pointsW * real->x / pixelsW;
+        pointsH = pointsH * real->y / pixelsH;
+      }
+      pixelsW = real->x;
+      pixelsH = real->y;
+    }
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {
       engine::Screen::SetDpi(dpi);
