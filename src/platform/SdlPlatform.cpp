@@ -63,8 +63,16 @@ bool SdlPlatform::Open() {
   if (options.headless && !CreateOffscreenTarget()) return false;
   renderer = std::make_unique<engine::Renderer>();
   if (options.audio) audio = SdlMixerAudio::Open();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  askWindowSystem = !options.headless && driver != nullptr && std::string_view(driver) == "x11";
   UpdateScreenSize();
   return true;
+}
+
+std::optional<glm::ivec2> SdlPlatform::WindowSystemSize() const {
+  if (!askWindowSystem) return std::nullopt;
+  SDL_GL_MakeCurrent(window, context);
+  return CurrentGlDrawableSize();
 }
 
 bool SdlPlatform::CreateContext() {
@@ -152,11 +160,7 @@ void SdlPlatform::UpdateScreenSize() {
     SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
     SDL_GetWindowSize(window, &pointsW, &pointsH);
     // SDL takes a fullscreen request as granted; the window system knows what the window became.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool x11 = driver != nullptr && std::string_view(driver) == "x11";
-    if (x11) SDL_GL_MakeCurrent(window, context);
-    if (const auto real = x11 ? CurrentGlDrawableSize() : std::nullopt;
-        real && (real->x != pixelsW || real->y != pixelsH)) {
+    if (const auto real = WindowSystemSize(); real && (real->x != pixelsW || real->y != pixelsH)) {
       if (pixelsW > 0 && pixelsH > 0) {
         pointsW = pointsW * real->x / pixelsW;
         pointsH = pointsH * real->y / pixelsH;
@@ -183,6 +187,11 @@ void SdlPlatform::PollEvents() {
   input.BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  // A window manager may grant fullscreen after SDL reported it, with no size event to follow.
+  if (const auto real = WindowSystemSize();
+      real && (real->x != engine::Screen::Width() || real->y != engine::Screen::Height())) {
+    UpdateScreenSize();
+  }
   input.Publish();
 }
 
