@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DATA_DIR   ?=
 
-.PHONY: play test test-asan bench build configure bootstrap clean
+.PHONY: play test test-asan bench pictures build configure bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -27,6 +27,10 @@ test-asan: bootstrap
 
 bench: build
 	@scripts/run-bench $(BUILD)
+
+# Every picture the README shows, shot again from this build.
+pictures: build
+	@scripts/shoot-pictures $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

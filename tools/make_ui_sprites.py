@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Generates the UI sprites (PNG, RGBA) under assets/Texture/UI/: button frames and panels,
 the speed icons and their selected forms, the screen button icons, one icon per weapon, weapon
-group and planet of the tables in data/tables/, and the loading bar.
+group and planet of the tables in data/tables/, and the loading bar. Icons take their colours
+from what they stand for where the assets say it: a planet from its material's texture, the
+crawler, the piercing missile and the cannon plane from their templates' materials, the
+lightning from its line's material, so an icon and its model cannot disagree.
 
 Every sprite is drawn from vector shapes at four times its size and scaled down, so edges are
 smooth; planets are lit spheres with their own colours and fixed-seed surface noise, so the
@@ -10,6 +13,7 @@ border given in FRAME_BORDERS (the templates use the same numbers).
 Usage: tools/make_ui_sprites.py [output_dir]   (Debian python3 with python3-numpy and python3-pil)
 """
 import csv
+import json
 import math
 import sys
 from pathlib import Path
@@ -20,6 +24,7 @@ from PIL import Image, ImageDraw, ImageFilter
 SS = 4  # supersampling factor
 ROOT = Path(__file__).resolve().parent.parent
 TABLES = ROOT / "data" / "tables"
+ASSETS = ROOT / "assets"
 
 WHITE = (255, 255, 255, 255)
 GOLD = (227, 166, 61, 255)  # the selected tint of the main view, as a colour of its own
@@ -210,6 +215,79 @@ def icon_arrow():
     return c.result()
 
 
+# ---------------------------------------------------------------- colours the assets give
+
+def parse_colour(value):
+    """A template or material colour ("#6a8a30" or [r, g, b, a] in 0..1) as 0..1 floats."""
+    if isinstance(value, str):
+        return [int(value[i:i + 2], 16) / 255.0 for i in (1, 3, 5)] + [1.0]
+    return [float(v) for v in value] + [1.0] * (4 - len(value))
+
+
+def material_json(path):
+    return json.loads((ASSETS / f"{path}.mat").read_text(encoding="utf-8"))
+
+
+def material_colour(field):
+    """The colour a template's `sharedMaterial` field draws with: a tint, or its material's own."""
+    if isinstance(field, dict):
+        if "color" in field:
+            return parse_colour(field["color"])
+        field = field.get("base", "")
+    return parse_colour(material_json(field).get("color", [1, 1, 1, 1]))
+
+
+def find_child(node, name):
+    for child in node.get("children", []):
+        if child.get("name") == name:
+            return child
+        found = find_child(child, name)
+        if found:
+            return found
+    return None
+
+
+def to_rgba(colour):
+    return tuple(int(round(255 * min(max(v, 0.0), 1.0))) for v in colour[:3]) + (255,)
+
+
+def material_rgba(path):
+    """A material's colour as drawn: its colour times the hue of its texture's brightest fifth."""
+    doc = material_json(path)
+    colour = np.array(parse_colour(doc.get("color", [1, 1, 1, 1]))[:3])
+    if "mainTexture" in doc:
+        pixels = np.asarray(Image.open(ASSETS / f"{doc['mainTexture']}.png").convert("RGB"), dtype=np.float64).reshape(-1, 3)
+        order = np.argsort(pixels.sum(axis=1))
+        bright = pixels[order[-max(len(order) // 5, 1):]].mean(axis=0)
+        colour = colour * bright / max(bright.max(), 1.0)
+    return to_rgba(colour / max(colour.max(), 1e-6))
+
+
+def template_colour(template, child):
+    """The 0..255 RGBA colour of the first mesh of `child` in the weapon template `template`."""
+    doc = json.loads((ASSETS / "Prefab" / "Weapon" / f"{template}.prefab").read_text(encoding="utf-8"))
+    node = find_child(doc, child)
+    for component in node["components"]:
+        if component["type"] == "MeshRenderer":
+            return to_rgba(material_colour(component["fields"]["sharedMaterial"]))
+    raise ValueError(f"{template}/{child} draws no mesh")
+
+
+def planet_colours(material):
+    """(low, high, rim) surface colours of a planet material: the mean of its texture's darkest
+    and brightest fifth, times the material's colour; the rim is the bright colour lightened."""
+    doc = material_json(f"Material/{material}")
+    tint = np.array(parse_colour(doc.get("color", [1, 1, 1, 1]))[:3])
+    texture = np.asarray(Image.open(ASSETS / f"{doc['mainTexture']}.png").convert("RGB"), dtype=np.float64)
+    pixels = texture.reshape(-1, 3)
+    order = np.argsort(pixels @ np.array([0.299, 0.587, 0.114]))
+    fifth = max(len(order) // 5, 1)
+    low = pixels[order[:fifth]].mean(axis=0) * tint
+    high = pixels[order[-fifth:]].mean(axis=0) * tint
+    rim = high + (255.0 - high) * 0.35
+    return tuple(tuple(np.clip(c, 0, 255)) for c in (low, high, rim))
+
+
 # ---------------------------------------------------------------- weapon icons (128 px)
 
 def rocket(c):
@@ -277,14 +355,19 @@ def ice_bomb(c):
 
 
 def piercing_missile(c):
+    body_colour = template_colour("ChuanTouDaoDan", "Body")
+    fin_colour = template_colour("ChuanTouDaoDan", "FinH")
+    bit_colour = template_colour("ChuanTouDaoDan", "Bit")
     body = rotated([(16, 56), (96, 56), (118, 64), (96, 72), (16, 72)], -30, 64, 64)
     fins = rotated([(16, 56), (30, 56), (18, 42), (10, 42)], -30, 64, 64)
     fins2 = rotated([(16, 72), (30, 72), (18, 86), (10, 86)], -30, 64, 64)
     for f in (fins, fins2):
-        c.poly(f, fill=(60, 120, 200, 255))
-    c.poly(body, fill=(220, 226, 236, 255), outline=(80, 90, 110, 255), width=2)
+        c.poly(f, fill=fin_colour)
+    c.poly(body, fill=shade(body_colour, 1.6), outline=shade(body_colour, 0.7), width=2)
+    band = rotated([(56, 56), (70, 56), (70, 72), (56, 72)], -30, 64, 64)
+    c.poly(band, fill=fin_colour)
     tip = rotated([(96, 56), (118, 64), (96, 72)], -30, 64, 64)
-    c.poly(tip, fill=(230, 60, 60, 255))
+    c.poly(tip, fill=bit_colour)
     for y in (92, 104):
         c.line([(8, y), (34, y - 14)], (255, 255, 255, 160), 3)
 
@@ -328,17 +411,19 @@ def dragon(c):
 
 
 def crawler(c):
-    body = (110, 70, 150, 255)
+    body = template_colour("PaChong", "Body")
+    legs = template_colour("PaChong", "LegL1")
+    eyes = template_colour("PaChong", "EyeL")
     for k in range(3):
         y = 44 + k * 20
-        c.line([(30, y), (12, y + 8)], (60, 40, 80, 255), 4)
-        c.line([(98, y), (116, y + 8)], (60, 40, 80, 255), 4)
-    c.ellipse((32, 28, 96, 108), fill=body, outline=(60, 40, 80, 255), width=3)
+        c.line([(30, y), (12, y + 8)], legs, 4)
+        c.line([(98, y), (116, y + 8)], legs, 4)
+    c.ellipse((32, 28, 96, 108), fill=body, outline=shade(body, 0.5), width=3)
     for y in (52, 70, 88):
-        c.arc(64, y - 30, 40, 60, 120, (60, 40, 80, 255), 3)
-    c.circle(64, 26, 14, fill=(140, 96, 180, 255))
-    c.circle(58, 22, 4, fill=(255, 80, 80, 255))
-    c.circle(70, 22, 4, fill=(255, 80, 80, 255))
+        c.arc(64, y - 30, 40, 60, 120, shade(body, 0.5), 3)
+    c.circle(64, 26, 14, fill=shade(body, 1.2))
+    c.circle(58, 22, 4, fill=eyes)
+    c.circle(70, 22, 4, fill=eyes)
 
 
 def laser(c):
@@ -349,9 +434,10 @@ def laser(c):
 
 
 def lightning(c):
-    c.poly([(74, 6), (30, 70), (58, 70), (44, 122), (98, 50), (68, 50), (90, 6)], fill=(255, 230, 60, 255),
-           outline=(220, 150, 20, 255), width=2)
-    c.glow(5, (255, 240, 120, 255))
+    bolt = material_rgba("Material/Lightning")
+    c.poly([(74, 6), (30, 70), (58, 70), (44, 122), (98, 50), (68, 50), (90, 6)], fill=bolt,
+           outline=shade(bolt, 0.5), width=2)
+    c.glow(5, bolt)
 
 
 def fighter(c):
@@ -361,11 +447,13 @@ def fighter(c):
 
 
 def cannon_plane(c):
-    c.poly([(40, 44), (88, 44), (120, 76), (120, 90), (88, 80), (40, 80), (8, 90), (8, 76)], fill=(120, 140, 110, 255),
-           outline=(60, 70, 50, 255), width=2)
-    c.rect((50, 18, 78, 104), 10, fill=(140, 160, 128, 255), outline=(60, 70, 50, 255), width=2)
-    c.rect((58, 2, 70, 30), 3, fill=(60, 64, 70, 255))
-    c.circle(64, 54, 8, fill=(80, 190, 240, 255))
+    hull = template_colour("JuPaoZhanJi", "Fuselage")
+    edge = shade(hull, 0.55)
+    c.poly([(40, 44), (88, 44), (120, 76), (120, 90), (88, 80), (40, 80), (8, 90), (8, 76)], fill=hull,
+           outline=edge, width=2)
+    c.rect((50, 18, 78, 104), 10, fill=shade(hull, 1.25), outline=edge, width=2)
+    c.rect((58, 2, 70, 30), 3, fill=template_colour("JuPaoZhanJi", "Cannon"))
+    c.circle(64, 54, 8, fill=template_colour("JuPaoZhanJi", "Cockpit")[:3] + (255,))
 
 
 def nuclear_bomber(c):
@@ -440,15 +528,6 @@ GROUP_DRAWINGS = {"Icon_Group_Throw": group_throw, "Icon_Group_Pierce": group_pi
 
 # ---------------------------------------------------------------- planets: lit spheres
 
-PLANET_COLOURS = {  # (low, high) surface colours and the rim glow
-    "Icon_Planet_Earth": ((30, 90, 190), (70, 170, 80), (120, 200, 255)),
-    "Icon_Planet_Moon": ((110, 110, 116), (200, 200, 206), (220, 220, 230)),
-    "Icon_Planet_Mars": ((150, 50, 30), (220, 120, 60), (255, 150, 100)),
-    "Icon_Planet_Ice": ((150, 200, 235), (240, 250, 255), (200, 240, 255)),
-    "Icon_Planet_Lava": ((40, 20, 20), (255, 110, 20), (255, 120, 40)),
-    "Icon_Planet_Steel": ((80, 90, 104), (180, 190, 204), (170, 200, 230)),
-    "Icon_Planet_Gas": ((190, 120, 70), (245, 215, 160), (255, 210, 160)),
-}
 BANDED = {"Icon_Planet_Gas"}  # gas giants show latitude bands instead of continents
 
 
@@ -464,8 +543,8 @@ def smooth_noise(seed, size, cells):
     return a * (1 - f)[:, None] + b * f[:, None]
 
 
-def planet(name, seed):
-    low, high, rim = (np.array(c, dtype=np.float64) for c in PLANET_COLOURS[name])
+def planet(name, colours, seed):
+    low, high, rim = (np.array(c, dtype=np.float64) for c in colours)
     size = 128 * SS
     y, x = np.mgrid[0:size, 0:size]
     nx = (x + 0.5) / size * 2 - 1
@@ -496,9 +575,13 @@ def planet(name, seed):
 
 # ---------------------------------------------------------------- tables and output
 
-def table_icons(table):
+def table_rows(table):
     with open(TABLES / f"{table}.csv", newline="", encoding="utf-8") as f:
-        return [row["Icon"] for row in csv.DictReader(f)]
+        return list(csv.DictReader(f))
+
+
+def table_icons(table):
+    return [row["Icon"] for row in table_rows(table)]
 
 
 def drawn(drawing, size=128):
@@ -529,10 +612,8 @@ def sprites():
         out[name] = drawn(WEAPON_DRAWINGS.get(name, generic_weapon))
     for name in table_icons("WeaponGroup_Item"):
         out[name] = drawn(GROUP_DRAWINGS.get(name, group_throw))
-    for seed, name in enumerate(table_icons("HeavenlyBody_Item")):
-        if name not in PLANET_COLOURS:
-            PLANET_COLOURS[name] = ((90, 90, 120), (190, 170, 220), (200, 200, 255))
-        out[name] = planet(name, 100 + seed * 7)
+    for seed, row in enumerate(table_rows("HeavenlyBody_Item")):
+        out[row["Icon"]] = planet(row["Icon"], planet_colours(row["PrefabName"]), 100 + seed * 7)
     return out
 
 

@@ -1,6 +1,7 @@
 #include "platform/SdlPlatform.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "platform/GlDrawableSize.h"
 #include "platform/PngWriter.h"
 
 namespace platform {
@@ -61,8 +63,16 @@ bool SdlPlatform::Open() {
   if (options.headless && !CreateOffscreenTarget()) return false;
   renderer = std::make_unique<engine::Renderer>();
   if (options.audio) audio = SdlMixerAudio::Open();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  askWindowSystem = !options.headless && driver != nullptr && std::string_view(driver) == "x11";
   UpdateScreenSize();
   return true;
+}
+
+std::optional<glm::ivec2> SdlPlatform::WindowSystemSize() const {
+  if (!askWindowSystem) return std::nullopt;
+  SDL_GL_MakeCurrent(window, context);
+  return CurrentGlDrawableSize();
 }
 
 bool SdlPlatform::CreateContext() {
@@ -149,6 +159,15 @@ void SdlPlatform::UpdateScreenSize() {
   if (!options.headless) {
     SDL_GL_GetDrawableSize(window, &pixelsW, &pixelsH);
     SDL_GetWindowSize(window, &pointsW, &pointsH);
+    // SDL takes a fullscreen request as granted; the window system knows what the window became.
+    if (const auto real = WindowSystemSize(); real && (real->x != pixelsW || real->y != pixelsH)) {
+      if (pixelsW > 0 && pixelsH > 0) {
+        pointsW = pointsW * real->x / pixelsW;
+        pointsH = pointsH * real->y / pixelsH;
+      }
+      pixelsW = real->x;
+      pixelsH = real->y;
+    }
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {
       engine::Screen::SetDpi(dpi);
@@ -168,6 +187,11 @@ void SdlPlatform::PollEvents() {
   input.BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  // A window manager may grant fullscreen after SDL reported it, with no size event to follow.
+  if (const auto real = WindowSystemSize();
+      real && (real->x != engine::Screen::Width() || real->y != engine::Screen::Height())) {
+    UpdateScreenSize();
+  }
   input.Publish();
 }
 

@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
@@ -77,6 +80,8 @@ class SdlPlatform final : public engine::Platform {
   bool CreateContext();
   bool CreateOffscreenTarget();
   void UpdateScreenSize();
+  // The window's pixels as the window system has them (X11 only), or nullopt.
+  std::optional<glm::ivec2> WindowSystemSize() const;
   void SetPaused(bool paused);
   void DrawFrame();
 
@@ -96,6 +101,7 @@ class SdlPlatform final : public engine::Platform {
   bool screenshotWritten = false;
   std::string glVersion;
   bool videoStarted = false;
+  bool askWindowSystem = false;  // SDL's size is checked against the X window's
 };
 
 }  // namespace platform
