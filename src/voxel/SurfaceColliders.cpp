@@ -12,6 +12,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "engine/core/Prefetch.h"
+
 namespace voxel {
 namespace {
 
@@ -65,17 +67,6 @@ int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& orig
     hits |= (enter[i] <= exit) << i;
   }
   return hits;
-#endif
-}
-
-template <typename T>
-inline void Prefetch(const T* p) {
-#if defined(__SSE2__)
-  for (std::size_t line = 0; line < sizeof(T); line += 64) {
-    _mm_prefetch(reinterpret_cast<const char*>(p) + line, _MM_HINT_T0);
-  }
-#else
-  (void)p;
 #endif
 }
 
@@ -205,7 +196,7 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
         // of the ones tested later overlap the nearest one's.
         for (int k = 0; k < n; ++k) {
           const std::uint32_t child = entered[k].child;
-          if (child & kLeafFlag) Prefetch(colliders[child & ~kLeafFlag].get());
+          if (child & kLeafFlag) engine::Prefetch(colliders[child & ~kLeafFlag].get());
         }
         for (int k = 0; k < n - 1; ++k) stack[top++] = entered[k];
         current = entered[n - 1].child;

@@ -13,6 +13,8 @@
 #include <limits>
 #include <utility>
 
+#include "engine/core/Prefetch.h"
+
 namespace engine {
 namespace {
 
@@ -92,19 +94,6 @@ float EnterBox(const glm::vec3& min, const glm::vec3& max, const glm::vec3& orig
   const float enter = std::max(std::max(near.x, near.y), std::max(near.z, 0.0f));
   const float exit = std::min(std::min(std::min(far.x, far.y), far.z) * kRobustExit, limit);
   return enter <= exit ? enter : std::numeric_limits<float>::infinity();
-}
-
-// Starts loading memory a query will read soon: trees of many chunks rarely stay in cache, so
-// fetching all children a ray enters at once overlaps their misses.
-template <typename T>
-inline void Prefetch(const T* p) {
-#if defined(__SSE2__)
-  for (std::size_t line = 0; line < sizeof(T); line += 64) {
-    _mm_prefetch(reinterpret_cast<const char*>(p) + line, _MM_HINT_T0);
-  }
-#else
-  (void)p;
-#endif
 }
 
 // A ray prepared for testing the child boxes of a node together, four at a time.
