@@ -1,6 +1,7 @@
 #include <epoxy/gl.h>
 
 #include "GlFrameFixture.h"
+#include "engine/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuMeshCache.h"
@@ -85,6 +86,75 @@ TEST_F(RendererMeshCache, SwappingChunkMeshesEveryFrameKeepsTheCacheFlat) {
   EXPECT_EQ(cache.Size(), entries);
   EXPECT_EQ(cache.BufferBytes(), bytes);
   EXPECT_EQ(Platform().GetRenderer().LastFrameStats().sceneDrawCalls, 8);
+}
+
+// A swapped chunk mesh is a new mesh: its entry and staging come from the ones the meshes it
+// replaced left behind, whether the new mesh is as large or a little larger (carved deeper).
+TEST_F(RendererMeshCache, NewMeshesReuseTheEntriesOfSweptOnesWithoutAllocating) {
+  struct Case {
+    const char* name;
+    int segments;  // of the replacing spheres; the swept ones have 12
+  };
+  for (const Case& c : {Case{"as large", 12}, Case{"a little larger", 14}}) {
+    SCOPED_TRACE(c.name);
+    engine::GpuMeshCache cache(0);
+    std::vector<std::shared_ptr<engine::Mesh>> swept, replacing;
+    for (int i = 0; i < 8; ++i) {
+      swept.push_back(engine::MeshPrimitives::Sphere(0.9f, 12, 6));
+      replacing.push_back(engine::MeshPrimitives::Sphere(0.9f, c.segments, 6));
+    }
+    for (const auto& mesh : swept) ASSERT_NE(cache.Get(mesh), nullptr);
+    swept.clear();
+    cache.Sweep();
+    const std::int64_t before = engine::testing::AllocationCount();
+    for (const auto& mesh : replacing) ASSERT_NE(cache.Get(mesh), nullptr);
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0);
+    EXPECT_EQ(cache.Size(), replacing.size());
+    EXPECT_EQ(cache.Get(replacing[3])->indexCount, static_cast<int>(replacing[3]->indices.size()));
+  }
+}
+
+// A planet whose chunks are swapped every frame, one at a time or all at once as a strike does,
+// renders its frames without allocating: the new meshes take the entries the old ones left.
+TEST_F(RendererMeshCache, FramesThatSwapChunkMeshesAllocateNothing) {
+  struct Case {
+    const char* name;
+    size_t swapsPerFrame;  // while counted; one a frame before
+  };
+  for (const Case& c : {Case{"one chunk a frame", 1}, Case{"every chunk at once", 4}}) {
+    SCOPED_TRACE(c.name);
+    MakeCamera();
+    auto rock = std::make_shared<engine::Material>();
+    rock->shader = engine::ShaderKind::PlanetTriplanar;
+    std::vector<engine::MeshRenderer*> chunks;
+    for (int i = 0; i < 4; ++i) {
+      auto* chunk = GameObject::Create("Chunk")->AddComponent<engine::MeshRenderer>();
+      chunk->transform->SetPosition({static_cast<float>(i) * 3.0f - 4.5f, 0, 0});
+      chunk->mesh = engine::MeshPrimitives::Sphere(0.9f, 12, 6);
+      chunk->sharedMaterial = rock;
+      chunks.push_back(chunk);
+    }
+    constexpr int kWarmUpFrames = 10, kCountedFrames = 30;
+    std::vector<std::shared_ptr<engine::Mesh>> swapped;
+    for (size_t i = 0; i < kWarmUpFrames + kCountedFrames * c.swapsPerFrame; ++i) {
+      swapped.push_back(engine::MeshPrimitives::Sphere(0.9f, 12, 6));
+    }
+    size_t next = 0;
+    for (int frame = 0; frame < kWarmUpFrames; ++frame) {
+      chunks[static_cast<size_t>(frame) % chunks.size()]->mesh = std::move(swapped[next++]);
+      Step();
+    }
+    const std::int64_t before = engine::testing::AllocationCount();
+    for (int frame = 0; frame < kCountedFrames; ++frame) {
+      for (size_t s = 0; s < c.swapsPerFrame; ++s) chunks[(next + s) % chunks.size()]->mesh = std::move(swapped[next + s]);
+      next += c.swapsPerFrame;
+      Step();
+    }
+    EXPECT_EQ(engine::testing::AllocationCount() - before, 0);
+    EXPECT_EQ(Platform().GetRenderer().LastFrameStats().sceneDrawCalls, 4);
+    for (engine::MeshRenderer* chunk : chunks) chunk->gameObject->SetActive(false);
+    engine::Camera::Main()->gameObject->SetActive(false);
+  }
 }
 
 TEST_F(RendererMeshCache, MeshesWithoutColoursDrawWhiteBesideColouredOnes) {

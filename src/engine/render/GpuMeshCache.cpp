@@ -34,7 +34,15 @@ std::uint32_t PackNormal(const glm::vec3& n) {
   return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
 }
 
+// Staging storage grows by half again what it must hold, so meshes that grow a little at a
+// time (a chunk carved deeper, strike after strike) do not reallocate it each time.
+template <typename T>
+void MakeRoom(std::vector<T>& storage, size_t count) {
+  if (count > storage.capacity()) storage.reserve(count + count / 2);
+}
+
 void Interleave(const Mesh& mesh, size_t stride, std::vector<std::byte>& out) {
+  MakeRoom(out, mesh.positions.size() * stride);
   out.resize(mesh.positions.size() * stride);
   std::byte* at = out.data();
   for (size_t i = 0; i < mesh.positions.size(); ++i) {
@@ -69,8 +77,8 @@ void GpuMeshCache::Free(GpuMesh& gpu) {
 
 const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
   if (!mesh) return nullptr;
-  auto [it, added] = entries.try_emplace(mesh->Id());
-  GpuMesh& gpu = it->second;
+  bool added = false;
+  GpuMesh& gpu = Entry(mesh->Id(), added);
   if (added || gpu.version != mesh->version) {
     gpu.owner = mesh;
     gpu.version = mesh->version;
@@ -83,6 +91,19 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     }
   }
   return gpu.valid && gpu.indexCount > 0 ? &gpu : nullptr;
+}
+
+GpuMesh& GpuMeshCache::Entry(std::uint64_t id, bool& added) {
+  if (auto it = entries.find(id); it != entries.end()) {
+    added = false;
+    return it->second;
+  }
+  added = true;
+  if (spareEntries.empty()) return entries.try_emplace(id).first->second;
+  auto node = std::move(spareEntries.back());
+  spareEntries.pop_back();
+  node.key() = id;
+  return entries.insert(std::move(node)).position->second;
 }
 
 void GpuMeshCache::SetUpAttributes(const Mesh& mesh, GpuMesh& gpu) const {
@@ -129,6 +150,7 @@ void GpuMeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
   BufferFill::Fill(GL_ARRAY_BUFFER, vertexStaging.data(), vertexStaging.size(), gpu.vboCapacity, !firstFill);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   if (mesh.positions.size() <= 0xffffu) {
+    MakeRoom(shortIndices, mesh.indices.size());
     shortIndices.assign(mesh.indices.begin(), mesh.indices.end());
     gpu.indexType = GL_UNSIGNED_SHORT;
     BufferFill::Fill(GL_ELEMENT_ARRAY_BUFFER, shortIndices.data(), shortIndices.size() * sizeof(std::uint16_t), gpu.iboCapacity,
@@ -153,7 +175,11 @@ void GpuMeshCache::Sweep() {
   for (auto it = entries.begin(); it != entries.end();) {
     if (it->second.owner.expired()) {
       Free(it->second);
-      it = entries.erase(it);
+      if (spareEntries.size() < kSpareEntriesKept) {
+        spareEntries.push_back(entries.extract(it++));
+      } else {
+        it = entries.erase(it);
+      }
     } else {
       ++it;
     }

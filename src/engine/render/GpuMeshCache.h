@@ -4,7 +4,9 @@
 // 16-bit indices where they suffice. Copies of meshes that no longer exist are freed by Sweep,
 // buffers included. Each copy's vertex array also reads per-instance model matrices
 // (attributes 4-7) from the renderer's instance buffer. Re-uploads reuse the buffers' storage
-// where it fits, and the staging storage is kept, so a steady frame allocates nothing.
+// where it fits, the staging storage is kept and grows with room to spare, and the entries of
+// meshes that are gone are kept for the next new meshes (a swapped chunk mesh is a new mesh), so
+// a steady frame allocates nothing on the heap.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +36,9 @@ struct GpuMesh {
 
 class GpuMeshCache {
  public:
-  explicit GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {}
+  explicit GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {
+    spareEntries.reserve(kSpareEntriesKept);
+  }
   ~GpuMeshCache();
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
@@ -51,9 +55,14 @@ class GpuMeshCache {
   void Upload(const Mesh& mesh, GpuMesh& gpu);
   void SetUpAttributes(const Mesh& mesh, GpuMesh& gpu) const;
   static void Free(GpuMesh& gpu);
+  GpuMesh& Entry(std::uint64_t id, bool& added);
+
+  // Swept entries kept for reuse: enough for the chunk meshes a round of strikes swaps at once.
+  static constexpr size_t kSpareEntriesKept = 256;
 
   std::uint32_t instanceBuffer;
   std::unordered_map<std::uint64_t, GpuMesh> entries;
+  std::vector<std::unordered_map<std::uint64_t, GpuMesh>::node_type> spareEntries;
   std::vector<std::byte> vertexStaging;
   std::vector<std::uint16_t> shortIndices;
 };

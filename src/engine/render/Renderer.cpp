@@ -89,10 +89,11 @@ void Renderer::Render(int width, int height) {
   if (camera) {
     if (camera->clearFlags == CameraClearFlags::Starfield) DrawStars(*camera, height);
     DrawScene(*camera);
+  } else {
+    meshes.Sweep();
   }
   stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
-  meshes.Sweep();
   textures.Sweep();
 }
 
@@ -132,6 +133,9 @@ void Renderer::SetCulling(bool cull) {
 
 void Renderer::DrawScene(const Camera& camera) {
   collector.Collect(camera, queue);
+  // The new queue has let go of the meshes swapped out since the last frame: sweeping them
+  // before drawing frees their entries for the meshes that replaced them.
+  meshes.Sweep();
   UploadInstances();
   const Light* sun = Light::Main();
   const glm::vec3 eye = camera.transform->Position();
