@@ -93,6 +93,15 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
   return gpu.valid && gpu.indexCount > 0 ? &gpu : nullptr;
 }
 
+GpuMeshCache::GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {
+  entries.reserve(kEntriesReserved);
+  spareEntries.reserve(kSpareEntriesKept);
+  for (std::uint64_t key = 0; key < kSpareEntriesKept; ++key) {
+    entries.try_emplace(key);
+    spareEntries.push_back(entries.extract(key));
+  }
+}
+
 GpuMesh& GpuMeshCache::Entry(std::uint64_t id, bool& added) {
   if (auto it = entries.find(id); it != entries.end()) {
     added = false;

@@ -36,9 +36,7 @@ struct GpuMesh {
 
 class GpuMeshCache {
  public:
-  explicit GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {
-    spareEntries.reserve(kSpareEntriesKept);
-  }
+  explicit GpuMeshCache(std::uint32_t instanceBuffer);
   ~GpuMeshCache();
   GpuMeshCache(const GpuMeshCache&) = delete;
   GpuMeshCache& operator=(const GpuMeshCache&) = delete;
@@ -59,6 +57,8 @@ class GpuMeshCache {
 
   // Swept entries kept for reuse: enough for the chunk meshes a round of strikes swaps at once.
   static constexpr size_t kSpareEntriesKept = 256;
+  // Entries made up front, so a battle that opens new chunks does not allocate for them.
+  static constexpr size_t kEntriesReserved = 1024;
 
   std::uint32_t instanceBuffer;
   std::unordered_map<std::uint64_t, GpuMesh> entries;
