@@ -146,5 +146,40 @@ TEST_F(SurfaceBuilderReductionTest, ABatchWaitsUntilTheEditsPause) {
   EXPECT_FALSE(builder.ReductionsPending());
 }
 
+// Edits that never pause: a round every frame, one chunk struck again and again. A chunk that
+// went live early is still reduced once it has waited the bound of rounds, between two rounds,
+// while the struck chunk, rebuilt every frame, stays drawn in full.
+TEST_F(SurfaceBuilderReductionTest, ReductionsDoNotStarveUnderEditsEveryFrame) {
+  const int early = withSurface[0], struck = withSurface[1];
+  GoLive(early, FullMesh(early));
+  constexpr int kFrames = static_cast<int>(SurfaceBuilder::kStarvedRounds) + 4;
+  int reducedAtFrame = -1, rounds = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    builder.MarkChunkDirty(struck);
+    // The volume's frame: swap the finished round in, start the next, then the batches.
+    if (std::shared_ptr<SurfaceRound> round = builder.TakeFinished()) {
+      ++rounds;
+      for (const SurfaceJob& job : round->jobs) {
+        if (job.mesh) GoLive(job.chunk, job.mesh);
+      }
+      builder.Recycle(std::move(round));
+    }
+    builder.Dispatch(source.Samples(), static_cast<std::uint64_t>(frame) + 1, 0);
+    builder.ApplyReductions(surfaces, reduced);
+    if (reducedAtFrame < 0 && surfaces[early].Reduced()) reducedAtFrame = frame;
+    builder.DispatchReductions(surfaces);
+    ASSERT_TRUE(builder.InFlight()) << "a round runs every frame";
+    pool.RunQueued();
+  }
+  ASSERT_GE(reducedAtFrame, 0) << "the early chunk was never reduced";
+  EXPECT_GE(reducedAtFrame, static_cast<int>(SurfaceBuilder::kStarvedRounds))
+      << "it went ahead of the edits at once";
+  EXPECT_TRUE(DrawsReductionOf(early, FullMesh(early)));
+  EXPECT_EQ(rounds, kFrames - 1);
+  EXPECT_FALSE(surfaces[struck].Reduced()) << "a surface rebuilt every round was reduced";
+  EXPECT_TRUE(builder.ReductionsPending()) << "the struck chunk's newest surface stays queued";
+}
+
 }  // namespace
 }  // namespace voxel
