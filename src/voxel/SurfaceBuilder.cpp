@@ -50,7 +50,7 @@ void DrainReductions(ReductionBatch& batch) {
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
     : grid(g), pool(p), dirty(g.ChunkCount(), 0), toReduce(g.ChunkCount(), 0),
-      queuedAt(g.ChunkCount(), 0), batch(std::make_unique<ReductionBatch>()) {
+      queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()), batch(std::make_unique<ReductionBatch>()) {
   // Every chunk at most once in each: queueing and batching never grow them later.
   reduceList.reserve(g.ChunkCount());
   batch->tasks.reserve(g.ChunkCount());
@@ -181,17 +181,21 @@ void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
   for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
 }
 
-void SurfaceBuilder::QueueReduction(int chunk) { QueueReductionSince(chunk, roundsTaken); }
+void SurfaceBuilder::QueueReduction(int chunk) { QueueReductionSince(chunk, roundsTaken, lastNow); }
 
 // A chunk queued again keeps the age of the surface it shows, so a newer surface starts afresh.
-void SurfaceBuilder::QueueReductionSince(int chunk, std::uint64_t liveSince) {
+void SurfaceBuilder::QueueReductionSince(int chunk, std::uint64_t liveSince,
+                                         std::chrono::steady_clock::time_point liveTime) {
   queuedAt[chunk] = liveSince;
+  queuedTime[chunk] = liveTime;
   if (toReduce[chunk]) return;
   toReduce[chunk] = 1;
   reduceList.push_back(chunk);
 }
 
-void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces) {
+void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces,
+                                        std::chrono::steady_clock::time_point now) {
+  lastNow = now;
   // Edits that follow one another call after call keep the batch waiting: it would compete with
   // them for the cores, and what it reduced would soon be rebuilt. Only what has waited for
   // several rounds goes ahead then, so edits that never pause still leave the planet reduced.
@@ -203,8 +207,8 @@ void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surface
     return;
   }
   if (reduceList.empty()) return;
-  const auto starved = [this](int chunk) {
-    return roundsTaken - queuedAt[chunk] >= kStarvedRounds;
+  const auto starved = [this, now](int chunk) {
+    return roundsTaken - queuedAt[chunk] >= kStarvedRounds && now - queuedTime[chunk] >= kStarvedAge;
   };
   if (!quiet && std::none_of(reduceList.begin(), reduceList.end(), starved)) return;
   std::sort(reduceList.begin(), reduceList.end());
@@ -222,6 +226,7 @@ void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surface
     task.chunk = chunk;
     task.version = live.version;
     task.queuedAt = queuedAt[chunk];
+    task.queuedTime = queuedTime[chunk];
     task.full = live.mesh;
   }
   reduceList.resize(kept);
@@ -253,7 +258,7 @@ bool SurfaceBuilder::ApplyReductions(std::vector<ChunkSurface>& surfaces, std::v
         reduced.push_back(task.chunk);
         ++reductionsSwapped;
       } else {
-        QueueReductionSince(task.chunk, task.queuedAt);
+        QueueReductionSince(task.chunk, task.queuedAt, task.queuedTime);
       }
     }
     task = ReductionTask{};
