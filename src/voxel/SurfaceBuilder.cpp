@@ -50,7 +50,8 @@ void DrainReductions(ReductionBatch& batch) {
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
     : grid(g), pool(p), dirty(g.ChunkCount(), 0), toReduce(g.ChunkCount(), 0),
-      queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()), batch(std::make_unique<ReductionBatch>()) {
+      queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()),
+      batch(std::make_unique<ReductionBatch>()) {
   // Every chunk at most once in each: queueing and batching never grow them later.
   reduceList.reserve(g.ChunkCount());
   batch->tasks.reserve(g.ChunkCount());
@@ -198,7 +199,7 @@ void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surface
   lastNow = now;
   // Edits that follow one another call after call keep the batch waiting: it would compete with
   // them for the cores, and what it reduced would soon be rebuilt. Only what has waited for
-  // several rounds goes ahead then, so edits that never pause still leave the planet reduced.
+  // several rounds and a while goes ahead then, so edits that never pause still leave the planet reduced.
   const bool quiet = !round && dirtyList.empty() && !roundTaken;
   roundTaken = false;
   if (reducing) {
@@ -208,7 +209,8 @@ void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surface
   }
   if (reduceList.empty()) return;
   const auto starved = [this, now](int chunk) {
-    return roundsTaken - queuedAt[chunk] >= kStarvedRounds && now - queuedTime[chunk] >= kStarvedAge;
+    return roundsTaken - queuedAt[chunk] >= kStarvedRounds &&
+           now - queuedTime[chunk] >= kStarvedAge;
   };
   if (!quiet && std::none_of(reduceList.begin(), reduceList.end(), starved)) return;
   std::sort(reduceList.begin(), reduceList.end());

@@ -9,7 +9,8 @@
 // every round started while it runs (its workers take no further chunk), and its render meshes
 // are swapped in only where the surface is still the one they were reduced from. Under edits
 // that never pause, a chunk whose surface has stayed live unreduced for kStarvedRounds rounds
-// and kStarvedAge gets a batch of its own between rounds, on one worker, so a long battle is drawn reduced.
+// and kStarvedAge gets a batch of its own between rounds, on one worker, so a long battle is
+// drawn reduced.
 // Reduced chunks keep their open border exactly, so a reduced chunk and a full one meet without
 // a crack and can go live apart.
 // Rounds, batches and sample copies are recycled, so steady editing allocates nothing on the
@@ -122,7 +123,8 @@ class SurfaceBuilder {
 
  private:
   bool HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const;
-  void QueueReductionSince(int chunk, std::uint64_t liveSince, std::chrono::steady_clock::time_point liveTime);
+  void QueueReductionSince(int chunk, std::uint64_t liveSince,
+                           std::chrono::steady_clock::time_point liveTime);
   std::shared_ptr<SurfaceRound> FreshRound();
   std::unique_ptr<PaddedChunk> FreshInput();
 
