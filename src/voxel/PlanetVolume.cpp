@@ -1,5 +1,6 @@
 #include "voxel/PlanetVolume.h"
 
+#include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
@@ -78,7 +79,7 @@ void PlanetVolume::Update() {
     }
   }
   builder.ApplyReductions(surfaces, reduced);
-  if (!awaitingPristine) builder.DispatchReductions(surfaces);
+  if (!awaitingPristine) builder.DispatchReductions(surfaces, std::chrono::steady_clock::now());
   if (materialPending && (committed || !RebuildPending())) {
     material = std::move(pendingMaterial);
     materialPending = false;

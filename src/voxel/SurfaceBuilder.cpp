@@ -50,6 +50,7 @@ void DrainReductions(ReductionBatch& batch) {
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
     : grid(g), pool(p), dirty(g.ChunkCount(), 0), toReduce(g.ChunkCount(), 0),
+      queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()),
       batch(std::make_unique<ReductionBatch>()) {
   // Every chunk at most once in each: queueing and batching never grow them later.
   reduceList.reserve(g.ChunkCount());
@@ -173,6 +174,7 @@ void SurfaceBuilder::Recycle(std::shared_ptr<SurfaceRound> finished) {
 std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {
   if (!round || round->remaining.load(std::memory_order_acquire) != 0) return nullptr;
   roundTaken = true;
+  ++roundsTaken;
   return std::exchange(round, nullptr);
 }
 
@@ -180,36 +182,64 @@ void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
   for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
 }
 
-void SurfaceBuilder::QueueReduction(int chunk) {
+void SurfaceBuilder::QueueReduction(int chunk) { QueueReductionSince(chunk, roundsTaken, lastNow); }
+
+// A chunk queued again keeps the age of the surface it shows, so a newer surface starts afresh.
+void SurfaceBuilder::QueueReductionSince(int chunk, std::uint64_t liveSince,
+                                         std::chrono::steady_clock::time_point liveTime) {
+  queuedAt[chunk] = liveSince;
+  queuedTime[chunk] = liveTime;
   if (toReduce[chunk]) return;
   toReduce[chunk] = 1;
   reduceList.push_back(chunk);
 }
 
-void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces) {
+void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surfaces,
+                                        std::chrono::steady_clock::time_point now) {
+  lastNow = now;
   // Edits that follow one another call after call keep the batch waiting: it would compete with
-  // them for the cores, and what it reduced would soon be rebuilt.
+  // them for the cores, and what it reduced would soon be rebuilt. Only what has waited for
+  // several rounds and a while goes ahead then, so edits that never pause still leave the planet reduced.
   const bool quiet = !round && dirtyList.empty() && !roundTaken;
   roundTaken = false;
-  if (reducing || !quiet || reduceList.empty()) return;
+  if (reducing) {
+    // Once the edits pause, the rest of a one-worker batch goes to a batch on every worker.
+    if (quiet && narrowBatch) YieldReductions();
+    return;
+  }
+  if (reduceList.empty()) return;
+  const auto starved = [this, now](int chunk) {
+    return roundsTaken - queuedAt[chunk] >= kStarvedRounds &&
+           now - queuedTime[chunk] >= kStarvedAge;
+  };
+  if (!quiet && std::none_of(reduceList.begin(), reduceList.end(), starved)) return;
   std::sort(reduceList.begin(), reduceList.end());
   batch->tasks.clear();
+  std::size_t kept = 0;
   for (int chunk : reduceList) {
+    if (!quiet && !starved(chunk)) {
+      reduceList[kept++] = chunk;
+      continue;
+    }
     toReduce[chunk] = 0;
     const ChunkSurface& live = surfaces[chunk];
     if (live.Empty()) continue;
     ReductionTask& task = batch->tasks.emplace_back();
     task.chunk = chunk;
     task.version = live.version;
+    task.queuedAt = queuedAt[chunk];
+    task.queuedTime = queuedTime[chunk];
     task.full = live.mesh;
   }
-  reduceList.clear();
+  reduceList.resize(kept);
   if (batch->tasks.empty()) return;
   batch->next.store(0, std::memory_order_relaxed);
   batch->yield.store(false, std::memory_order_relaxed);
-  const int workers = std::max(1, pool.WorkerCount());
+  // Between rounds one worker reduces: the rounds keep the others, strikes still go live soon.
+  const int workers = quiet ? std::max(1, pool.WorkerCount()) : 1;
   batch->running.store(workers, std::memory_order_relaxed);
   reducing = true;
+  narrowBatch = !quiet;
   for (int i = 0; i < workers; ++i) pool.Submit([target = batch.get()] { DrainReductions(*target); });
 }
 
@@ -230,7 +260,7 @@ bool SurfaceBuilder::ApplyReductions(std::vector<ChunkSurface>& surfaces, std::v
         reduced.push_back(task.chunk);
         ++reductionsSwapped;
       } else {
-        QueueReduction(task.chunk);
+        QueueReductionSince(task.chunk, task.queuedAt, task.queuedTime);
       }
     }
     task = ReductionTask{};

@@ -7,14 +7,18 @@
 // The reduced render mesh costs a worker ten times the meshing, so it follows as a batch of its
 // own once the full mesh is live (drawn meanwhile) and the edits have paused: a batch yields to
 // every round started while it runs (its workers take no further chunk), and its render meshes
-// are swapped in only where the surface is still the one they were reduced from. Reduced chunks
-// keep their open border exactly, so a reduced chunk and a full one meet without a crack and
-// can go live apart.
+// are swapped in only where the surface is still the one they were reduced from. Under edits
+// that never pause, a chunk whose surface has stayed live unreduced for kStarvedRounds rounds
+// and kStarvedAge gets a batch of its own between rounds, on one worker, so a long battle is
+// drawn reduced.
+// Reduced chunks keep their open border exactly, so a reduced chunk and a full one meet without
+// a crack and can go live apart.
 // Rounds, batches and sample copies are recycled, so steady editing allocates nothing on the
 // main thread.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +57,8 @@ struct SurfaceRound {
 struct ReductionTask {
   int chunk = 0;
   std::uint64_t version = 0;  // the surface version the full mesh is live in
+  std::uint64_t queuedAt = 0;  // rounds taken when that surface went live
+  std::chrono::steady_clock::time_point queuedTime;
   std::shared_ptr<const ChunkMesh> full;
   std::shared_ptr<ChunkMesh> reduced;  // null until a worker has reduced it
 };
@@ -92,10 +98,18 @@ class SurfaceBuilder {
 
   // The follow-up phase. A chunk whose full mesh went live is queued for its reduction.
   void QueueReduction(int chunk);
-  // Starts a batch over the queued chunks, only when the builder is quiet (no batch or round in
+  // How long a live surface waits unreduced before it is reduced while edits go on: rounds and
+  // time both, so quick rounds (small strikes) keep their cores and slow ones wait no longer.
+  static constexpr std::uint64_t kStarvedRounds = 4;
+  static constexpr std::chrono::milliseconds kStarvedAge{250};
+
+  // Starts a batch over the queued chunks when the builder is quiet (no batch or round in
   // flight, no chunk dirty, no round taken since the last call). Called once a frame, that is
-  // the frame after a hole went live if no other edit followed.
-  void DispatchReductions(const std::vector<ChunkSurface>& surfaces);
+  // the frame after a hole went live if no other edit followed. While it is not quiet, a batch
+  // over the starved chunks alone starts instead, on one worker, even with a round in flight.
+  // `now` is the frame's time; a surface's age counts from the call before it was queued.
+  void DispatchReductions(const std::vector<ChunkSurface>& surfaces,
+                          std::chrono::steady_clock::time_point now = {});
   // Takes a finished batch: swaps in each render mesh whose chunk still shows the surface it was
   // reduced from (bumping its version) and lists the chunk in `reduced`; queues again what the
   // batch left undone. Returns false while the batch runs or when there is none.
@@ -109,6 +123,8 @@ class SurfaceBuilder {
 
  private:
   bool HasNoSurface(const Volume& volume, const glm::ivec3& chunk) const;
+  void QueueReductionSince(int chunk, std::uint64_t liveSince,
+                           std::chrono::steady_clock::time_point liveTime);
   std::shared_ptr<SurfaceRound> FreshRound();
   std::unique_ptr<PaddedChunk> FreshInput();
 
@@ -123,8 +139,13 @@ class SurfaceBuilder {
 
   std::vector<char> toReduce;
   std::vector<int> reduceList;
+  std::vector<std::uint64_t> queuedAt;  // per chunk, roundsTaken when its queued surface went live
+  std::vector<std::chrono::steady_clock::time_point> queuedTime;  // and the time it did
+  std::uint64_t roundsTaken = 0;
+  std::chrono::steady_clock::time_point lastNow;  // of the latest DispatchReductions
   std::unique_ptr<ReductionBatch> batch;  // one, reused: a batch starts only once the last is taken
   bool reducing = false;                  // the batch is in flight
+  bool narrowBatch = false;               // it runs on one worker, started while edits went on
   bool roundTaken = false;                // a round was taken since the last DispatchReductions
   std::uint64_t reductionsSwapped = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -144,6 +146,45 @@ TEST_F(SurfaceBuilderReductionTest, ABatchWaitsUntilTheEditsPause) {
   EXPECT_EQ(reduced, (std::vector<int>{a, b}));
   EXPECT_TRUE(DrawsReductionOf(a, FullMesh(a)));
   EXPECT_FALSE(builder.ReductionsPending());
+}
+
+// Edits that never pause: a round every frame, one chunk struck again and again. A chunk that
+// went live early is still reduced once it has waited the bound of rounds and time, between two
+// rounds, while the struck chunk, rebuilt every frame, stays drawn in full.
+TEST_F(SurfaceBuilderReductionTest, ReductionsDoNotStarveUnderEditsEveryFrame) {
+  const int early = withSurface[0], struck = withSurface[1];
+  constexpr std::chrono::milliseconds kFrame{16};
+  constexpr int kBound = std::max(static_cast<int>(SurfaceBuilder::kStarvedRounds),
+                                  static_cast<int>(SurfaceBuilder::kStarvedAge / kFrame));
+  constexpr int kFrames = kBound + 6;
+  const std::chrono::steady_clock::time_point start{std::chrono::hours(1)};
+  builder.DispatchReductions(surfaces, start - kFrame);  // the frame before: nothing queued yet
+  GoLive(early, FullMesh(early));
+  int reducedAtFrame = -1, rounds = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    builder.MarkChunkDirty(struck);
+    // The volume's frame: swap the finished round in, start the next, then the batches.
+    if (std::shared_ptr<SurfaceRound> round = builder.TakeFinished()) {
+      ++rounds;
+      for (const SurfaceJob& job : round->jobs) {
+        if (job.mesh) GoLive(job.chunk, job.mesh);
+      }
+      builder.Recycle(std::move(round));
+    }
+    builder.Dispatch(source.Samples(), static_cast<std::uint64_t>(frame) + 1, 0);
+    builder.ApplyReductions(surfaces, reduced);
+    if (reducedAtFrame < 0 && surfaces[early].Reduced()) reducedAtFrame = frame;
+    builder.DispatchReductions(surfaces, start + frame * kFrame);
+    ASSERT_TRUE(builder.InFlight()) << "a round runs every frame";
+    pool.RunQueued();
+  }
+  ASSERT_GE(reducedAtFrame, 0) << "the early chunk was never reduced";
+  EXPECT_GE(reducedAtFrame, kBound) << "it went ahead of the edits too soon";
+  EXPECT_TRUE(DrawsReductionOf(early, FullMesh(early)));
+  EXPECT_EQ(rounds, kFrames - 1);
+  EXPECT_FALSE(surfaces[struck].Reduced()) << "a surface rebuilt every round was reduced";
+  EXPECT_TRUE(builder.ReductionsPending()) << "the struck chunk's newest surface stays queued";
 }
 
 }  // namespace
