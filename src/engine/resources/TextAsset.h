@@ -1,6 +1,7 @@
 // A raw file delivered whole: the ".bytes" tables, text and JSON files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,8 @@ namespace engine {
 class TextAsset : public Resource {
  public:
   static constexpr const char* kExtensions[] = {".bytes", ".txt", ".json"};
+  // Our tables and texts take kilobytes; a larger file is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
   static std::shared_ptr<TextAsset> LoadFile(const std::filesystem::path& file);
 
   std::vector<std::uint8_t> bytes;
