@@ -55,7 +55,7 @@ TEST_F(TemplateTest, TemplateAndTextFilesThatCannotBeReadGiveALineWithTheReason)
   {
     LogCapture log;
     EXPECT_EQ(TextAsset::LoadFile(big), nullptr);
-    EXPECT_EQ(log.Count(LogLevel::Error, "over the limit of 67108864 bytes"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "over the limit of 16777216 bytes"), 1);
   }
   dir.Write("Notes.txt", std::string("a\0b", 3));
   const std::shared_ptr<TextAsset> notes = TextAsset::LoadFile(dir.path / "Notes.txt");
