@@ -96,7 +96,9 @@ TEST_P(CraterBadStarts, RunAndSayWhatBecameOfTheFile) {
   GetParam().make(dir.path);
   const GameRun run = RunGameWith(dir.path);
   EXPECT_EQ(run.exitCode, 0) << run.log;
-  for (const char* line : GetParam().logged) EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
+  for (const char* line : GetParam().logged) {
+    EXPECT_NE(run.log.find(line), std::string::npos) << line << "\n" << run.log;
+  }
   if (GetParam().saves) {
     EXPECT_EQ(nlohmann::json::parse(StoredProgress(dir.path)).at("_dicWeaponData").size(), 19u);
   } else {

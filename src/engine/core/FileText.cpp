@@ -49,7 +49,9 @@ FileText::Result FileText::Read(const std::filesystem::path& file, std::size_t m
     return Failure(Status::Unreadable, "it cannot be opened: " + SystemReason(error));
   }
   struct stat info {};
-  if (::fstat(fd.Get(), &info) != 0) return Failure(Status::Unreadable, "it cannot be examined: " + SystemReason(errno));
+  if (::fstat(fd.Get(), &info) != 0) {
+    return Failure(Status::Unreadable, "it cannot be examined: " + SystemReason(errno));
+  }
   if (S_ISDIR(info.st_mode)) return Failure(Status::Unreadable, "it is a directory");
   if (!S_ISREG(info.st_mode)) return Failure(Status::Unreadable, "it is not a regular file");
   const auto size = static_cast<std::uintmax_t>(info.st_size);
@@ -64,7 +66,9 @@ FileText::Result FileText::Read(const std::filesystem::path& file, std::size_t m
     std::size_t filled = 0;
     while (true) {
       if (filled == result.text.size()) {
-        if (filled > maxBytes) return Failure(Status::TooLarge, "it grew past " + LimitText(maxBytes) + " while it was read");
+        if (filled > maxBytes) {
+          return Failure(Status::TooLarge, "it grew past " + LimitText(maxBytes) + " while it was read");
+        }
         result.text.resize(std::min(result.text.size() * 2 + 1, maxBytes + 1));
       }
       const ssize_t got = ::read(fd.Get(), result.text.data() + filled, result.text.size() - filled);

@@ -21,11 +21,9 @@ bool ParseAs(std::string_view text, JsonT& out, std::string& error) {
     JsonT parsed = JsonT::parse(text);
     out = std::move(parsed);
     return true;
-  } catch (const typename JsonT::exception& e) {
-    error = Bounded(e.what());
   } catch (const std::bad_alloc&) {
     error = "there is not enough memory to read it";
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // the library's own, and any other it lets through
     error = Bounded(e.what());
   }
   return false;
