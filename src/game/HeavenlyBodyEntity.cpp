@@ -252,6 +252,12 @@ void HeavenlyBodyEntity::Release() {
   engine::Destroy(gameObject);
 }
 
+void HeavenlyBodyEntity::OnApplicationPause(bool paused) {
+  if (paused) destruction.Save();
+}
+
+void HeavenlyBodyEntity::OnApplicationQuit() { destruction.Save(); }
+
 void HeavenlyBodyEntity::OnDestroy() {
   YieldTask::CoroutineManager::StopCoroutine(firstLoadTask);
   YieldTask::CoroutineManager::StopCoroutine(stayTask);

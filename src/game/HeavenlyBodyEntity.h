@@ -63,6 +63,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void Release();
 
   void OnDestroy() override;
+  // The best shares not stored yet go to the preference store before the game may stop.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   static engine::Sequence DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion);

@@ -55,7 +55,9 @@ SpeedSetting SettingOf(GameState state) {
 engine::Image* ButtonImage(const engine::Ref<engine::Button>& button) { return button ? button->GetImage() : nullptr; }
 
 // Tenths of a percent, the meter's precision.
-int PerMille(float share) { return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 1000.0f)); }
+int PerMille(float share) {
+  return std::isfinite(share) ? static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 1000.0f)) : 0;
+}
 
 std::string PercentText(int perMille) {
   return std::to_string(perMille / 10) + "." + std::to_string(perMille % 10) + "%";

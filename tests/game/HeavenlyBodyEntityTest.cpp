@@ -558,6 +558,22 @@ TEST_F(HeavenlyBodyEntityTest, MeterShowsTheRemovedShareAndAResetZeroesItButKeep
   EXPECT_EQ(Events("Planet_Reset_Id_").size(), 1u);
 }
 
+TEST_F(HeavenlyBodyEntityTest, ABestNotStoredYetIsStoredWhenTheGamePauses) {
+  MakePlanet();
+  Load();
+  glm::vec3 normal;
+  entity->OnHit(SurfacePoint({0, 0, 1}, &normal), weapon, "", normal, "", 1.0f);
+  const auto stored = [] {
+    return nlohmann::json::parse(engine::PlayerPrefs::GetString(DestructionRecord::PrefKey)).at("101").get<float>();
+  };
+  ASSERT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 0.4f);  // a sliver more
+  ASSERT_GT(entity->BestDestroyedShare(), stored());
+  app->SetPaused(true);
+  EXPECT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
+  app->SetPaused(false);
+}
+
 TEST(ImpactFeel, GrowsWithTheRadiusUpToACapAndRumblesOnlyForBigStrikes) {
   struct Case {
     float radius;

@@ -1,5 +1,6 @@
 // The destruction meter on the main view: the current planet's removed share and its best, in
 // tenths of a percent, following the battle as it changes.
+#include <cmath>
 #include <string>
 
 #include "engine/core/Screen.h"
@@ -35,6 +36,7 @@ TEST_F(DestructionMeterViewTest, ShowsTheShareAndTheBestInTenthsOfAPercent) {
       {1.0f, 1.0f, "破坏度 100.0%  最高 100.0%"},
       {-0.2f, 7.0f, "破坏度 0.0%  最高 100.0%"},
       {0.0f, 0.42f, "破坏度 0.0%  最高 42.0%"},  // after a reset
+      {NAN, NAN, "破坏度 0.0%  最高 0.0%"},
   };
   for (const Case& c : cases) {
     battle.destroyed = c.destroyed;
