@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/tasks/Sequence.h"
 #include "engine/tasks/WaitForSeconds.h"
+#include "game/DestructionRecord.h"
 #include "game/HeavenlyBodyData.h"
 #include "util/CoroutineManager.h"
 #include "voxel/ModifyMode.h"
@@ -39,6 +40,10 @@ class HeavenlyBodyEntity : public engine::Component {
   const std::shared_ptr<::HeavenlyBodyData>& HeavenlyBodyData() const { return heavenlyBodyData; }
   // Seconds counted on the current planet.
   int LengthOfStay() const { return _lengthOfStay; }
+  // The share (0 .. 1) of the planet's rock the strikes since its last reset removed, and the
+  // best share ever reached on this planet (kept in the preference store).
+  float DestroyedShare() const;
+  float BestDestroyedShare() const;
 
   // First initialisation: one second of game time later the intact planet is generated; when its
   // surface is complete, loadComplete runs and the stay timer starts.
@@ -58,6 +63,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void Release();
 
   void OnDestroy() override;
+  // The best shares not stored yet go to the preference store before the game may stop.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   static engine::Sequence DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion);
@@ -70,6 +78,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void CountStaySecond();
   void RestartStay();
   void Carve(const glm::vec3& centre, float radius);
+  // Shakes the camera, flashes the screen and, for big strikes, rumbles; not for bullets (they
+  // come many a second) nor while a press weapon is aimed.
+  static void FeelImpact(float radius, const WeaponEntity& weapon);
   static void ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up);
   void ShowTooWeakTip();
 
@@ -83,4 +94,5 @@ class HeavenlyBodyEntity : public engine::Component {
   std::string eventKey;  // kept between events (one comes with every strike), so reporting does not allocate
   std::string eventValue;
   std::optional<double> lastTooWeakTipTime;  // real time of the last too-weak tip
+  DestructionRecord destruction;
 };

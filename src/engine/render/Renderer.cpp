@@ -77,7 +77,7 @@ void Renderer::SetBlend(ShaderKind kind) {
 
 void Renderer::Render() { Render(Screen::Width(), Screen::Height()); }
 
-void Renderer::Render(int width, int height) {
+void Renderer::Render(int width, int height, bool drawUi) {
   GlStateGuard guard;
   stats = RenderStats{};
   glViewport(0, 0, width, height);
@@ -94,7 +94,7 @@ void Renderer::Render(int width, int height) {
   } else {
     meshes.Sweep();
   }
-  stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
+  if (drawUi) stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
   textures.Sweep();
 }

@@ -35,8 +35,9 @@ class Renderer {
 
   // False when a shader failed to build (logged); frames then draw what they still can.
   bool IsReady() const;
-  // One frame of `width` x `height` pixels (the Screen size by default).
-  void Render(int width, int height);
+  // One frame of `width` x `height` pixels (the Screen size by default); without drawUi, the
+  // scene alone (a picture of the planet).
+  void Render(int width, int height, bool drawUi = true);
   void Render();
   const RenderStats& LastFrameStats() const { return stats; }
   const SceneCollector& Collector() const { return collector; }
