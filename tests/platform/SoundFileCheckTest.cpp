@@ -137,6 +137,9 @@ const FileCase kFiles[] = {
      "cut off"},
     {"RiffButNotWave", [] { return Bytes{'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}; }, "not a WAVE"},
     {"TruncatedHeader", [] { return Bytes{'R', 'I', 'F', 'F', 4, 0}; }, "not a WAVE"},
+    // Other decoders behind SDL_mixer are never handed a file.
+    {"Midi", [] { return Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6}; }, "neither a WAV nor an Ogg"},
+    {"Mp3", [] { return Bytes{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0}; }, "neither a WAV nor an Ogg"},
     {"Text", [] { return Bytes{'h', 'e', 'l', 'l', 'o'}; }, "neither a WAV nor an Ogg"},
     {"Empty", [] { return Bytes{}; }, "neither a WAV nor an Ogg"},
     {"TooLarge", [] { return Riff(Bytes(SoundFileCheck::kMaxBytes, 0)); }, "more than the"},
