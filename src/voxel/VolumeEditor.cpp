@@ -186,12 +186,13 @@ void VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit, EditResul
   const float largest = std::sqrt(glm::dot(counts, counts)) + kSaturatedVoxels;
   float radius = edit.radius / grid.VoxelSize();
   if (!(radius <= largest)) {
-    engine::Log::Warning("voxel: sphere radius " + std::to_string(edit.radius) + " reaches past the whole volume; it is cut to " +
+    engine::Log::Warning("voxel: sphere radius " + std::to_string(edit.radius) +
+                         " reaches past the whole volume; it is cut to " +
                          std::to_string(largest * grid.VoxelSize()));
     radius = largest;
   }
-  const SphereBrush brush{grid.ToSampleSpace(edit.centre), radius, edit.mode, edit.depth, QuantizeDistance(edit.value),
-                          static_cast<int>(std::lround(steps))};
+  const SphereBrush brush{grid.ToSampleSpace(edit.centre), radius, edit.mode, edit.depth,
+                          QuantizeDistance(edit.value), static_cast<int>(std::lround(steps))};
   const float reach = brush.Reach();
   if (!std::isfinite(reach)) return;
   const GridBox editable = grid.EditableSamples();

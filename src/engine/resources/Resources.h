@@ -32,7 +32,8 @@ class Resources {
       for (const char* ext : extensions) {
         std::filesystem::path file = root / (std::string(path) + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return IsInside(root, file, path) ? file : std::filesystem::path{};
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        return IsInside(root, file, path) ? file : std::filesystem::path{};
       }
     }
     return {};

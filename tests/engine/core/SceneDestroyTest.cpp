@@ -17,7 +17,8 @@ class Tagged : public Component {
   void Update() override { journal.push_back(tag + ".Update"); }
   void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
   void OnDestroy() override {
-    journal.push_back(tag + ".OnDestroy" + (watched.Handle() == ObjectHandle{} ? "" : watched ? " sees it" : " sees none"));
+    const char* seen = watched.Handle() == ObjectHandle{} ? "" : watched ? " sees it" : " sees none";
+    journal.push_back(tag + ".OnDestroy" + seen);
     if (spawnOnDestroy) GameObject::Create(tag + "-late")->AddComponent<Tagged>(tag + "-late");
   }
   std::string tag;
