@@ -76,6 +76,11 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text) {
     return nullptr;
   }
   LoadingMark mark(canonical);
+  expandedBytes = text.size();
+  if (expandedBytes > kMaxExpandedBytes) {
+    Fail("the file has more than " + std::to_string(kMaxExpandedBytes) + " bytes");
+    return nullptr;
+  }
 
   Json json;
   try {
@@ -91,7 +96,7 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text) {
   for (const PendingFields& p : pending) {
     if (!ReadFields(p)) return nullptr;
   }
-  return std::make_shared<Template>(std::move(nodes));
+  return std::make_shared<Template>(std::move(nodes), expandedBytes);
 }
 
 bool TemplateParser::ReadObject(const Json& json, int parent) {
@@ -151,6 +156,11 @@ bool TemplateParser::AddEmbedded(const Template& embedded, int parent) {
     return Fail("with the embedded template " + Quoted(embedded.path) + " the template holds more than " +
                 std::to_string(kMaxNodes) + " objects");
   }
+  if (embedded.ExpandedBytes() > kMaxExpandedBytes - expandedBytes) {
+    return Fail("with the embedded template " + Quoted(embedded.path) + " the template counts more than " +
+                std::to_string(kMaxExpandedBytes) + " bytes of template text");
+  }
+  expandedBytes += embedded.ExpandedBytes();
   const int base = static_cast<int>(nodes.size());
   const int rootDepth = parent < 0 ? 0 : depths[static_cast<size_t>(parent)] + 1;
   for (TemplateNode node : copied) {

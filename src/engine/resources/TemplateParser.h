@@ -1,8 +1,10 @@
 // Turns one template file's JSON into its checked node tree. Objects, component types and
 // embedded templates are read first, then every field, so that a reference may point anywhere
 // in the tree. The first problem is logged with the file, object, component and field, and the
-// parse yields null. Objects nest at most kMaxDepth deep and a template with everything it embeds
-// holds at most kMaxNodes objects, so neither the reader nor an instantiation works without bound.
+// parse yields null. Objects nest at most kMaxDepth deep, and a template with everything it embeds
+// holds at most kMaxNodes objects and kMaxExpandedBytes of template text (components and values
+// multiply through embedding as objects do), so neither the reader nor an instantiation works
+// without bound.
 #pragma once
 
 #include <filesystem>
@@ -20,6 +22,7 @@ class TemplateParser final : public FieldContext {
  public:
   static constexpr int kMaxDepth = 64;
   static constexpr int kMaxNodes = 10000;
+  static constexpr std::size_t kMaxExpandedBytes = 4u << 20;
 
   explicit TemplateParser(std::filesystem::path file) : file(std::move(file)) {}
 
@@ -53,6 +56,7 @@ class TemplateParser final : public FieldContext {
   std::filesystem::path file;
   std::vector<TemplateNode> nodes;
   std::vector<int> depths;  // per node: 0 for the root
+  std::size_t expandedBytes = 0;
   std::vector<PendingFields> pending;
   std::string place;  // where in the file the current message is about
 };

@@ -50,6 +50,7 @@ struct HostileTemplate {
 
 const std::string kDepth = std::to_string(TemplateParser::kMaxDepth);
 const std::string kNodes = std::to_string(TemplateParser::kMaxNodes);
+const std::string kBytes = std::to_string(TemplateParser::kMaxExpandedBytes);
 
 const HostileTemplate kHostile[] = {
     {"ChildrenTenThousandDeep", [] { return Files{{"Prefab/Bad", Nested(10000)}}; }, "Prefab/Bad", false,
@@ -71,6 +72,19 @@ const HostileTemplate kHostile[] = {
     {"ObjectsJustPastTheLimit",
      [] { return Files{{"Prefab/Bad", R"({"children": [)" + Repeated("{}", TemplateParser::kMaxNodes) + "]}"}}; },
      "Prefab/Bad", false, {"more than " + kNodes + " objects"}},
+    {"ValuesMultipliedThroughEmbedding",
+     [] {
+       Files files = Multiplying(4, 8);
+       files["Prefab/T0"] = R"({"components": [{"type": "Probe", "fields": {"numbers": [)" + Repeated("12345", 20000) +
+                            "]}}]}";
+       return files;
+     },
+     "Prefab/T3", false, {"T2.prefab", "more than " + kBytes + " bytes of template text", "\"Prefab/T2\" did not load"}},
+    {"FileLargerThanTheLimit",
+     [] {
+       return Files{{"Prefab/Bad", R"({"name": ")" + std::string(TemplateParser::kMaxExpandedBytes, 'x') + R"("})"}};
+     },
+     "Prefab/Bad", false, {"Bad.prefab", "more than " + kBytes + " bytes"}},
     {"TwoTemplatesEmbeddingEachOther",
      [] {
        return Files{{"Prefab/A", R"({"children": [{"template": "Prefab/B"}]})"},
