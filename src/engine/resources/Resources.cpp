@@ -63,13 +63,20 @@ bool Resources::IsGamePath(std::string_view path) {
   return true;
 }
 
-bool Resources::IsInside(const std::filesystem::path& root, const std::filesystem::path& file, std::string_view path) {
+bool Resources::IsInsideRoots(const std::filesystem::path& file, std::string_view path) {
   std::error_code ec;
-  const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
-  const std::filesystem::path realFile = ec ? std::filesystem::path{} : std::filesystem::canonical(file, ec);
-  const std::filesystem::path relative = ec ? std::filesystem::path{} : realFile.lexically_relative(realRoot);
-  if (!relative.empty() && *relative.begin() != "..") return true;
-  Refuse(path, "it resolves to \"" + realFile.string() + "\", outside the asset folder " + root.string());
+  const std::filesystem::path realFile = std::filesystem::canonical(file, ec);
+  if (ec) {
+    Refuse(path, "its file " + file.string() + " cannot be resolved (" + ec.message() + ")");
+    return false;
+  }
+  for (const std::filesystem::path& root : Roots()) {
+    const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+    if (ec) continue;
+    const std::filesystem::path relative = realFile.lexically_relative(realRoot);
+    if (!relative.empty() && *relative.begin() != "..") return true;
+  }
+  Refuse(path, "it resolves to \"" + realFile.string() + "\", outside the asset folders");
   return false;
 }
 

@@ -1,8 +1,8 @@
 // Loads assets by their extension-less resource path ("Pack/ExcelData/Weapon_Item"), searching
 // the resource roots in order (the build's generated root first, then assets/). Results are
 // cached; a missing resource is null, silently. A name is a game path inside the roots: an absolute
-// name, a ".." step or a file that resolves outside its root (a link) is refused with a log line and
-// loads as null like a missing one.
+// name, a ".." step or a file that resolves outside every root (a link) is refused with a log line
+// and loads as null like a missing one.
 #pragma once
 
 #include <filesystem>
@@ -33,7 +33,7 @@ class Resources {
         std::filesystem::path file = root / (std::string(path) + ext);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
-        return IsInside(root, file, path) ? file : std::filesystem::path{};
+        return IsInsideRoots(file, path) ? file : std::filesystem::path{};
       }
     }
     return {};
@@ -73,8 +73,8 @@ class Resources {
     }
   };
   static std::map<Key, std::shared_ptr<Resource>, KeyLess>& Cache();
-  // Whether `file` (found for `path`) resolves inside `root`; logs the refusal.
-  static bool IsInside(const std::filesystem::path& root, const std::filesystem::path& file, std::string_view path);
+  // Whether `file` (found for `path`) resolves inside one of the roots; logs the refusal.
+  static bool IsInsideRoots(const std::filesystem::path& file, std::string_view path);
 };
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 // Resource names are game paths: a name that is absolute, steps out with "..", or finds a file
-// that resolves outside the asset root is refused with a log line naming it, and loads as null
+// that resolves outside every asset root is refused with a log line naming it, and loads as null
 // like a missing resource; names that stay inside load as before.
 #include <filesystem>
 #include <functional>
@@ -26,12 +26,13 @@ const NameCase kNames[] = {
     {"Plain", [](auto&) { return std::string("Text/ok"); }, false, ""},
     {"DotStep", [](auto&) { return std::string("Text/./ok"); }, false, ""},
     {"LinkInsideTheRoot", [](auto&) { return std::string("Text/alias"); }, false, ""},
+    {"LinkIntoTheOtherRoot", [](auto&) { return std::string("Text/cross"); }, false, ""},
     {"AbsolutePath", [](auto& outside) { return (outside / "secret").string(); }, true, "not an absolute path"},
     {"ParentSteps", [](auto& outside) { return "../" + Outside(outside) + "/secret"; }, true, "\"..\""},
     {"ParentStepsInside", [](auto& outside) { return "Text/../../" + Outside(outside) + "/secret"; }, true, "\"..\""},
     {"HarmlessLookingParentStep", [](auto&) { return std::string("Text/../Text/ok"); }, true, "\"..\""},
-    {"LinkOutOfTheRoot", [](auto&) { return std::string("Text/link"); }, true, "outside the asset folder"},
-    {"LinkedFolderOutOfTheRoot", [](auto&) { return std::string("Linked/secret"); }, true, "outside the asset folder"},
+    {"LinkOutOfTheRoot", [](auto&) { return std::string("Text/link"); }, true, "outside the asset folders"},
+    {"LinkedFolderOutOfTheRoot", [](auto&) { return std::string("Linked/secret"); }, true, "outside the asset folders"},
     {"NulInTheName", [](auto&) { return std::string("Text/ok\0/../../x", 16); }, true, "NUL"},
 };
 
@@ -39,12 +40,16 @@ class ResourceNames : public TemplateTest, public testing::WithParamInterface<Na
  protected:
   void SetUp() override {
     TemplateTest::SetUp();
+    Resources::SetRoots({dir.path, otherRoot.path});
+    otherRoot.Write("Text/other.txt", "inside");
     outside.Write("secret.txt", "the player's private file");
     dir.Write("Text/ok.txt", "inside");
     std::filesystem::create_symlink(dir.path / "Text/ok.txt", dir.path / "Text/alias.txt");
+    std::filesystem::create_symlink(otherRoot.path / "Text/other.txt", dir.path / "Text/cross.txt");
     std::filesystem::create_symlink(outside.path / "secret.txt", dir.path / "Text/link.txt");
     std::filesystem::create_directory_symlink(outside.path, dir.path / "Linked");
   }
+  TempDir otherRoot;
   TempDir outside;
 };
 
