@@ -1,13 +1,16 @@
 #include "platform/SdlMixerAudio.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "platform/SoundFileCheck.h"
 
 namespace platform {
 namespace {
@@ -28,6 +31,48 @@ bool TryDriver(const char* driver) {
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   return false;
+}
+
+// The file's bytes, read whole and closed again whatever happens; empty with `why` on failure.
+std::vector<std::uint8_t> ReadSound(const std::filesystem::path& file, std::string& why) {
+  SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+  if (!in) {
+    why = SDL_GetError();
+    return {};
+  }
+  std::vector<std::uint8_t> bytes;
+  const Sint64 size = SDL_RWsize(in);
+  if (size < 0) {
+    why = SDL_GetError();
+  } else if (static_cast<std::uint64_t>(size) > SoundFileCheck::kMaxBytes) {
+    why = std::to_string(size) + " bytes, more than the " + std::to_string(SoundFileCheck::kMaxBytes) +
+          " a sound may have";
+  } else {
+    bytes.resize(static_cast<size_t>(size));
+    if (size > 0 && SDL_RWread(in, bytes.data(), bytes.size(), 1) != 1) {
+      why = SDL_GetError();
+      bytes.clear();
+    }
+  }
+  SDL_RWclose(in);
+  return bytes;
+}
+
+// Decodes from memory, so no failure inside SDL_mixer can keep a file open.
+Mix_Chunk* Decode(const std::filesystem::path& file, std::string& why) {
+  const std::vector<std::uint8_t> bytes = ReadSound(file, why);
+  if (!why.empty()) return nullptr;
+  why = SoundFileCheck::Problem(bytes);
+  if (!why.empty()) return nullptr;
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!source) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+  SDL_RWclose(source);
+  if (!chunk) why = Mix_GetError();
+  return chunk;
 }
 
 }  // namespace
@@ -65,8 +110,9 @@ SdlMixerAudio::~SdlMixerAudio() {
 Mix_Chunk* SdlMixerAudio::Chunk(const engine::AudioClip& clip) {
   auto [it, added] = chunks.try_emplace(clip.id, nullptr);
   if (added) {
-    it->second = Mix_LoadWAV(clip.file.string().c_str());
-    if (!it->second) engine::Log::Error("Sound " + clip.file.string() + " could not be decoded: " + Mix_GetError());
+    std::string why;
+    it->second = Decode(clip.file, why);
+    if (!it->second) engine::Log::Error("Sound " + clip.file.string() + " could not be decoded: " + why);
   }
   return it->second;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Log.h"
 #include "voxel/SolidCount.h"
 
@@ -15,6 +17,9 @@ namespace {
 // mesher reads crossings and their neighbours only, so samples farther out keep their values
 // (outside) or go straight to fully empty (inside).
 constexpr float kWallBandVoxels = 2.5f;
+
+// Farther inside a sphere than this, an emptying brush saturates every sample to empty.
+constexpr float kSaturatedVoxels = 128.0f / kStepsPerVoxel;
 
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -183,9 +188,19 @@ void VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit, EditResul
   const VoxelGrid& grid = volume.Grid();
   const float steps =
       std::isfinite(edit.value) ? std::clamp(edit.value * kStepsPerVoxel, -254.0f, 254.0f) : 0.0f;
-  const SphereBrush brush{
-      grid.ToSampleSpace(edit.centre), edit.radius / grid.VoxelSize(),      edit.mode, edit.depth,
-      QuantizeDistance(edit.value),    static_cast<int>(std::lround(steps))};
+  // A sphere this large covers every sample of the grid from any centre inside it exactly as a
+  // larger one would; bounding it keeps every distance below (and its int casts) within range.
+  const glm::vec3 counts(grid.SampleCounts());
+  const float largest = std::sqrt(glm::dot(counts, counts)) + kSaturatedVoxels;
+  float radius = edit.radius / grid.VoxelSize();
+  if (!(radius <= largest)) {
+    engine::Log::Warning("voxel: sphere radius " + std::to_string(edit.radius) +
+                         " reaches past the whole volume; it is cut to " +
+                         std::to_string(largest * grid.VoxelSize()));
+    radius = largest;
+  }
+  const SphereBrush brush{grid.ToSampleSpace(edit.centre), radius, edit.mode, edit.depth,
+                          QuantizeDistance(edit.value), static_cast<int>(std::lround(steps))};
   const float reach = brush.Reach();
   if (!std::isfinite(reach)) return;
   const GridBox editable = grid.EditableSamples();

@@ -51,7 +51,20 @@ INSTANTIATE_TEST_SUITE_P(Grids, CellUtilsTest,
                          testing::Values(DrawCase{2, 2, 4, false, 4, false}, DrawCase{3, 2, 6, false, 6, false},
                                          DrawCase{3, 1, 2, false, 2, false}, DrawCase{2, 2, 9, false, 4, true},
                                          DrawCase{2, 2, 9, true, 9, false}, DrawCase{1, 1, 0, false, 0, false},
-                                         DrawCase{0, 3, 2, false, 0, true}));
+                                         DrawCase{0, 3, 2, false, 0, true}, DrawCase{-2, 3, 2, false, 0, true},
+                                         DrawCase{64, 64, 4096, false, 4096, false},
+                                         DrawCase{64, 64, 4097, false, 4096, true},
+                                         DrawCase{2, 2, 5000, true, 4096, true},
+                                         DrawCase{65, 64, 2, false, 0, true},
+                                         DrawCase{100000, 100000, 4, false, 0, true},
+                                         DrawCase{100000, 100000, 4, true, 0, true}));
+
+// A grid past the limit is refused before anything the size of the grid is allocated.
+TEST(CellUtils, AnOversizedGridIsRefusedWithItsSizeInTheLogLine) {
+  engine::LogCapture log;
+  EXPECT_TRUE(CellUtils::GetCellInfo(100000, 100000, 4, false).empty());
+  EXPECT_TRUE(log.Contains("100000 x 100000 grid has more than " + std::to_string(CellUtils::kMaxCells) + " cells"));
+}
 
 // The order of the draw: the cells are listed x outer, y inner; each draw takes the drawn index
 // of the cells left, and without repetition removes that cell, the rest keeping their order. The
@@ -62,7 +75,8 @@ TEST(CellUtils, EachDrawTakesTheDrawnIndexOfTheCellsLeftInColumnOrder) {
     bool repeat;
   };
   for (const OrderCase& c : {OrderCase{3, 2, 6, false}, OrderCase{2, 3, 4, false}, OrderCase{4, 1, 3, false},
-                             OrderCase{1, 4, 4, false}, OrderCase{2, 2, 6, true}}) {
+                             OrderCase{1, 4, 4, false}, OrderCase{2, 2, 6, true}, OrderCase{7, 5, 20, false},
+                             OrderCase{64, 64, 4096, false}, OrderCase{3, 100, 300, false}}) {
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " seed " + std::to_string(seed));
       std::vector<std::pair<int, int>> left;

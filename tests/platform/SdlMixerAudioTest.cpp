@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/TempDir.h"
 #include "engine/core/Log.h"
 #include "platform/SdlMixerAudio.h"
 
@@ -39,6 +41,19 @@ std::filesystem::path WriteTone(const std::string& name, float seconds) {
   u32(out, samples * 2);
   out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
   return file;
+}
+
+std::filesystem::path WriteBytes(const std::string& name, const std::string& bytes) {
+  const std::filesystem::path file =
+      std::filesystem::path(::testing::TempDir()) / ("crater-" + std::to_string(::getpid()) + "-" + name);
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+int OpenFileCount() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
 }
 
 class SdlMixerAudioTest : public ::testing::Test {
@@ -80,6 +95,35 @@ TEST_F(SdlMixerAudioTest, UndecodableClipIsSilentWithOneLogLine) {
   EXPECT_EQ(audio->Play(*clip, false, 1.0f), 0u);
   EXPECT_EQ(audio->Play(*clip, true, 1.0f), 0u);
   EXPECT_EQ(log.Count(engine::LogLevel::Error, "could not be decoded"), 1);
+}
+
+// Files that fail to decode, each loaded as a fresh clip many times: every one is logged, plays
+// nothing and leaves no file open.
+TEST_F(SdlMixerAudioTest, HostileFilesPlayNothingAndLeaveNoFileOpen) {
+  std::string hugeData = engine::TempDir::Read(WriteTone("huge-data", 0.003f));
+  hugeData.replace(40, 4, "\x83\xff\xff\xff");  // a data chunk of 4294967171 bytes
+  std::string riffTooLong = engine::TempDir::Read(WriteTone("riff-too-long", 0.01f));
+  riffTooLong.replace(4, 4, "\x00\x00\x00\x40");
+  const std::vector<std::filesystem::path> files = {
+      WriteBytes("text.wav", "this is not audio"),
+      WriteBytes("huge-data.wav", hugeData),
+      WriteBytes("riff-too-long.wav", riffTooLong),
+      WriteBytes("cut.wav", hugeData.substr(0, 20)),
+      WriteBytes("fake.ogg", "OggS but nothing after it"),
+      std::filesystem::path(::testing::TempDir()) / "crater-no-such-sound.wav",
+  };
+  constexpr int kRounds = 20;
+  engine::LogCapture log;
+  const int before = OpenFileCount();
+  for (int round = 0; round < kRounds; ++round) {
+    for (const std::filesystem::path& file : files) {
+      const auto clip = engine::AudioClip::LoadFile(file);
+      EXPECT_EQ(audio->Play(*clip, false, 1.0f), 0u) << file;
+    }
+  }
+  EXPECT_EQ(OpenFileCount(), before);
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "could not be decoded"), kRounds * static_cast<int>(files.size()));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "\"data\" chunk declares 4294967171"), kRounds);
 }
 
 TEST_F(SdlMixerAudioTest, ClosingUninstallsTheBackend) {

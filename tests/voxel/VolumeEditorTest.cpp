@@ -179,6 +179,44 @@ TEST_F(VolumeEditorTest, InvalidModificationsChangeNothingAndWarn) {
   EXPECT_EQ(volume.ModifiedChunkCount(), 0);
 }
 
+// A strike radius far beyond the planet (bad table data) is cut to the volume's size: from inside it
+// empties every editable sample, as any larger sphere would; from far away it reaches nothing.
+TEST_F(VolumeEditorTest, OversizedRadiiAreCutToTheVolume) {
+  struct Case {
+    const char* name;
+    glm::vec3 centre;
+    float radius;
+    bool emptiesAll;
+  };
+  const float largest = std::numeric_limits<float>::max();
+  for (const Case& c : {Case{"1e30 at the centre", {0, 0, 0}, 1e30f, true},
+                        Case{"float max off-centre", {1.0f, -0.5f, 0.25f}, largest, true},
+                        Case{"1e10 at a corner", {2.0f, 2.0f, 2.0f}, 1e10f, true},
+                        Case{"1e30 from far away", {1e6f, 0, 0}, 1e30f, false}}) {
+    SCOPED_TRACE(c.name);
+    volume.RestorePristine();
+    const std::vector<Sample> before = Snapshot();
+    engine::LogCapture log;
+    const EditResult result = VolumeEditor::ApplySphere(volume, testing::Strike(c.centre, c.radius));
+    EXPECT_TRUE(result.accepted);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "reaches past the whole volume"), 1);
+    if (!c.emptiesAll) {
+      EXPECT_EQ(result.samplesChanged, 0);
+      EXPECT_EQ(Snapshot(), before);
+      continue;
+    }
+    EXPECT_GT(result.samplesChanged, 0);
+    const GridBox editable = grid.EditableSamples();
+    for (int z = editable.min.z; z <= editable.max.z; ++z) {
+      for (int y = editable.min.y; y <= editable.max.y; ++y) {
+        for (int x = editable.min.x; x <= editable.max.x; ++x) {
+          ASSERT_EQ(volume.Get({x, y, z}), kEmpty) << x << "," << y << "," << z;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(VolumeEditorTest, WritesOnlyInsideTheVolumeAndKeepsItsOuterLayerEmpty) {
   SphereEdit grow = testing::Strike({2.0f, 2.0f, 2.0f}, 1.2f);  // the volume's far corner
   grow.mode = ModifyMode::Set;

@@ -51,6 +51,7 @@ class Component : public Object {
   bool awoken = false;
   bool started = false;
   bool enableNotified = false;  // OnEnable delivered and OnDisable not yet
+  size_t behaviourIndex = 0;    // its place in the scene's update list
 };
 
 }  // namespace engine

@@ -121,6 +121,7 @@ class GameObject final : public Object {
   bool activeSelf = true;
   bool activeInHierarchy = false;
   bool persistent = false;  // survives scene loads
+  size_t sceneIndex = 0;    // its place in the scene's list of owned objects
 };
 
 template <class T>

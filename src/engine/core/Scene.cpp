@@ -12,9 +12,33 @@ Scene& Scene::Current() {
   return scene;
 }
 
-void Scene::Adopt(std::unique_ptr<GameObject> object) { objects.push_back(std::move(object)); }
+void Scene::Adopt(std::unique_ptr<GameObject> object) {
+  object->sceneIndex = objects.size();
+  objects.push_back(std::move(object));
+}
 
-void Scene::Register(Component* component) { behaviours.push_back(component); }
+void Scene::Register(Component* component) {
+  component->behaviourIndex = behaviours.size();
+  behaviours.push_back(component);
+}
+
+void Scene::Unregister(Component* component) {
+  const size_t i = component->behaviourIndex;
+  if (i < behaviours.size() && behaviours[i] == component) behaviours[i] = nullptr;
+  behavioursDirty = true;
+}
+
+// The last object takes the freed place, so a release costs the same in a scene of any size.
+void Scene::Release(GameObject* object) {
+  const size_t i = object->sceneIndex;
+  if (i >= objects.size() || objects[i].get() != object) return;
+  std::unique_ptr<GameObject> owned = std::move(objects[i]);
+  if (i + 1 < objects.size()) {
+    objects[i] = std::move(objects.back());
+    objects[i]->sceneIndex = i;
+  }
+  objects.pop_back();
+}
 
 void Scene::Destroy(Object* object) {
   if (!object || object->destroying) return;
@@ -57,16 +81,15 @@ void Scene::DestroyNow(GameObject* root) {
       if (c.awoken) c.OnDestroy();
     }
   }
+  // Searched from the end: DestroyRoots puts the next root there.
   std::vector<Transform*>& siblings = root->transform->SiblingList();
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform), siblings.end());
+  if (auto it = std::find(siblings.rbegin(), siblings.rend(), root->transform); it != siblings.rend()) {
+    siblings.erase(std::next(it).base());
+  }
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
     GameObject* go = *it;
-    for (auto& c : go->components) {
-      std::replace(behaviours.begin(), behaviours.end(), c.get(), static_cast<Component*>(nullptr));
-    }
-    behavioursDirty = true;
-    auto owned = std::find_if(objects.begin(), objects.end(), [go](const auto& p) { return p.get() == go; });
-    if (owned != objects.end()) objects.erase(owned);
+    for (auto& c : go->components) Unregister(c.get());
+    Release(go);
   }
 }
 
@@ -74,8 +97,7 @@ void Scene::DestroyNow(Component* component) {
   GameObject* go = component->gameObject;
   go->Deactivate(*component);
   if (component->awoken) component->OnDestroy();
-  std::replace(behaviours.begin(), behaviours.end(), component, static_cast<Component*>(nullptr));
-  behavioursDirty = true;
+  Unregister(component);
   auto& list = go->components;
   list.erase(std::remove_if(list.begin(), list.end(), [component](const auto& p) { return p.get() == component; }),
              list.end());
@@ -84,6 +106,7 @@ void Scene::DestroyNow(Component* component) {
 void Scene::Compact() {
   if (!behavioursDirty) return;
   behaviours.erase(std::remove(behaviours.begin(), behaviours.end(), nullptr), behaviours.end());
+  for (size_t i = 0; i < behaviours.size(); ++i) behaviours[i]->behaviourIndex = i;
   behavioursDirty = false;
 }
 
@@ -96,19 +119,28 @@ void Scene::DontDestroyOnLoad(GameObject* object) {
   object->persistent = true;
 }
 
-void Scene::UnloadNonPersistent() {
+void Scene::DestroyRoots(bool keepPersistent) {
+  const auto kept = [keepPersistent](const Transform* root) { return keepPersistent && root->gameObject->persistent; };
   std::vector<ObjectHandle> doomed;
   for (Transform* root : roots) {
-    if (!root->gameObject->persistent) doomed.push_back(root->gameObject->Handle());
+    if (!kept(root)) doomed.push_back(root->gameObject->Handle());
   }
+  // Meanwhile the kept roots stay first in their order and the doomed ones follow last-first, so
+  // each leaves the list from its end: a scene of many roots goes in time linear in its objects.
+  const auto firstDoomed = std::stable_partition(roots.begin(), roots.end(), kept);
+  std::reverse(firstDoomed, roots.end());
   for (ObjectHandle h : doomed) {
     if (auto* go = static_cast<GameObject*>(Object::Resolve(h))) DestroyNow(go);
   }
+}
+
+void Scene::UnloadNonPersistent() {
+  DestroyRoots(true);
   Compact();
 }
 
 void Scene::Clear() {
-  while (!roots.empty()) DestroyNow(roots.front()->gameObject);
+  while (!roots.empty()) DestroyRoots(false);
   objects.clear();
   behaviours.clear();
   pendingDestroy.clear();

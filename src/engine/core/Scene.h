@@ -49,9 +49,13 @@ class Scene {
   void Register(Component* component);
   void DestroyNow(GameObject* object);
   void DestroyNow(Component* component);
+  // Destroys every root (but the persistent ones when `keepPersistent`), first to last.
+  void DestroyRoots(bool keepPersistent);
+  void Unregister(Component* component);
+  void Release(GameObject* object);
   void Compact();
 
-  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<std::unique_ptr<GameObject>> objects;  // in no particular order
   std::vector<Transform*> roots;
   std::vector<Component*> behaviours;  // update order = creation order; null = destroyed
   std::vector<ObjectHandle> pendingDestroy;

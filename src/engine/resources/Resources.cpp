@@ -1,6 +1,9 @@
 #include "engine/resources/Resources.h"
 
 #include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -21,6 +24,10 @@ std::vector<std::filesystem::path> DefaultRoots() {
   return roots;
 }
 
+void Refuse(std::string_view path, std::string_view why) {
+  Log::Error("Resources: \"" + std::string(path) + "\" is refused: " + std::string(why));
+}
+
 std::vector<std::filesystem::path>& RootList() {
   static std::vector<std::filesystem::path> roots = DefaultRoots();
   return roots;
@@ -36,6 +43,42 @@ void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
 const std::vector<std::filesystem::path>& Resources::Roots() { return RootList(); }
 
 void Resources::ClearCache() { Cache().clear(); }
+
+bool Resources::IsGamePath(std::string_view path) {
+  if (path.find('\0') != std::string_view::npos) {
+    Refuse(path, "a resource name has no NUL character");
+    return false;
+  }
+  const std::filesystem::path name(path);
+  if (name.has_root_path()) {
+    Refuse(path, "a resource name is a path inside the asset folders, not an absolute path");
+    return false;
+  }
+  for (const std::filesystem::path& part : name) {
+    if (part == "..") {
+      Refuse(path, "a resource name may not step out of its folder with \"..\"");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Resources::IsInsideRoots(const std::filesystem::path& file, std::string_view path) {
+  std::error_code ec;
+  const std::filesystem::path realFile = std::filesystem::canonical(file, ec);
+  if (ec) {
+    Refuse(path, "its file " + file.string() + " cannot be resolved (" + ec.message() + ")");
+    return false;
+  }
+  for (const std::filesystem::path& root : Roots()) {
+    const std::filesystem::path realRoot = std::filesystem::canonical(root, ec);
+    if (ec) continue;
+    const std::filesystem::path relative = realFile.lexically_relative(realRoot);
+    if (!relative.empty() && *relative.begin() != "..") return true;
+  }
+  Refuse(path, "it resolves to \"" + realFile.string() + "\", outside the asset folders");
+  return false;
+}
 
 std::map<Resources::Key, std::shared_ptr<Resource>, Resources::KeyLess>& Resources::Cache() {
   static std::map<Key, std::shared_ptr<Resource>, KeyLess> cache;

@@ -1,6 +1,8 @@
 // Loads assets by their extension-less resource path ("Pack/ExcelData/Weapon_Item"), searching
 // the resource roots in order (the build's generated root first, then assets/). Results are
-// cached; a missing resource is null, silently.
+// cached; a missing resource is null, silently. A name is a game path inside the roots: an absolute
+// name, a ".." step or a file that resolves outside every root (a link) is refused with a log line
+// and loads as null like a missing one.
 #pragma once
 
 #include <filesystem>
@@ -22,17 +24,22 @@ class Resources {
   static void SetRoots(std::vector<std::filesystem::path> roots);
   static const std::vector<std::filesystem::path>& Roots();
 
-  // The first existing file for the path with one of the extensions, or empty.
+  // The first existing file for the path with one of the extensions, or empty (also for a refused
+  // name).
   static std::filesystem::path Locate(std::string_view path, const auto& extensions) {
+    if (!IsGamePath(path)) return {};
     for (const std::filesystem::path& root : Roots()) {
       for (const char* ext : extensions) {
         std::filesystem::path file = root / (std::string(path) + ext);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        return IsInsideRoots(file, path) ? file : std::filesystem::path{};
       }
     }
     return {};
   }
+  // Relative, without ".." and without NUL; logs the refusal.
+  static bool IsGamePath(std::string_view path);
 
   // T provides `static constexpr const char* kExtensions[]` and
   // `static std::shared_ptr<T> LoadFile(const std::filesystem::path&)`.
@@ -66,6 +73,8 @@ class Resources {
     }
   };
   static std::map<Key, std::shared_ptr<Resource>, KeyLess>& Cache();
+  // Whether `file` (found for `path`) resolves inside one of the roots; logs the refusal.
+  static bool IsInsideRoots(const std::filesystem::path& file, std::string_view path);
 };
 
 }  // namespace engine

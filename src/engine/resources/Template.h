@@ -8,6 +8,7 @@
 // (components, children). References: {"ref": "path/from/root", "component": "Type"}.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,14 +24,19 @@ class Template : public Resource {
   static constexpr const char* kExtensions[] = {".prefab"};
   static std::shared_ptr<Template> LoadFile(const std::filesystem::path& file);
 
-  explicit Template(std::vector<TemplateNode> nodes) : nodes(std::move(nodes)) {}
+  explicit Template(std::vector<TemplateNode> nodes, std::size_t expandedBytes = 0)
+      : nodes(std::move(nodes)), expandedBytes(expandedBytes) {}
 
   // Pre-order; [0] is the root. Never empty.
   const std::vector<TemplateNode>& Nodes() const { return nodes; }
   const TemplateNode& Root() const { return nodes.front(); }
+  // The template text it was read from, with that of each embedded template once per embedding:
+  // what embedding it again would copy.
+  std::size_t ExpandedBytes() const { return expandedBytes; }
 
  private:
   std::vector<TemplateNode> nodes;
+  std::size_t expandedBytes;
 };
 
 }  // namespace engine

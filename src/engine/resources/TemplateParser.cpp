@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,10 @@ const char* UnknownKey(const Json& object, const std::string_view (&known)[N]) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// A value in a message: scalars as written, lists and objects by kind (a hostile file may nest them
+// deeper than printing them recursively can go).
+std::string Shown(const Json& value) { return value.is_structured() ? FieldReader::Describe(value) : value.dump(); }
+
 const ComponentType* SlotType(const TemplateNode& node, size_t slot) {
   return slot == 0 ? node.transform.type : node.components[slot - 1].type;
 }
@@ -65,7 +70,17 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text) {
     Fail("the template needs itself while loading (through an embedded template or a template field)");
     return nullptr;
   }
+  if (loading.size() >= static_cast<size_t>(kMaxDepth)) {
+    Fail("templates load inside one another (embedded or as fields) more than " + std::to_string(kMaxDepth) +
+         " deep");
+    return nullptr;
+  }
   LoadingMark mark(canonical);
+  expandedBytes = text.size();
+  if (expandedBytes > kMaxExpandedBytes) {
+    Fail("the file has more than " + std::to_string(kMaxExpandedBytes) + " bytes");
+    return nullptr;
+  }
 
   Json json;
   try {
@@ -73,12 +88,15 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text) {
   } catch (const Json::parse_error& e) {
     Fail(std::string("not valid JSON: ") + e.what());
     return nullptr;
+  } catch (const Json::exception& e) {  // a number beyond a double's range, say
+    Fail(std::string("not readable JSON: ") + e.what());
+    return nullptr;
   }
   if (!ReadObject(json, -1)) return nullptr;
   for (const PendingFields& p : pending) {
     if (!ReadFields(p)) return nullptr;
   }
-  return std::make_shared<Template>(std::move(nodes));
+  return std::make_shared<Template>(std::move(nodes), expandedBytes);
 }
 
 bool TemplateParser::ReadObject(const Json& json, int parent) {
@@ -87,6 +105,9 @@ bool TemplateParser::ReadObject(const Json& json, int parent) {
   place = "object " + Quoted((parent < 0 ? "" : ObjectPath(parent) + "/") +
                              (name && name->is_string() ? name->get<std::string>() : defaultName));
   if (!json.is_object()) return Fail("expected a JSON object, got " + FieldReader::Describe(json));
+  if (parent >= 0 && depths[static_cast<size_t>(parent)] + 1 >= kMaxDepth) {
+    return Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
   if (const char* key = UnknownKey(json, kObjectKeys)) return Fail("unknown key " + Quoted(key));
   return json.contains("template") ? ReadEmbedded(json, parent) : ReadPlain(json, parent);
 }
@@ -104,6 +125,9 @@ bool TemplateParser::ReadPlain(const Json& json, int parent) {
   if (!node.transform.type || !node.transform.type->IsTransform() || node.transform.type->IsAbstract()) {
     return Fail(Quoted(typeName) + " is not a registered transform type");
   }
+  if (nodes.size() >= static_cast<size_t>(kMaxNodes)) {
+    return Fail("the template holds more than " + std::to_string(kMaxNodes) + " objects");
+  }
   const int index = AddNode(std::move(node), parent);
   return ReadTransform(json, index) && ReadComponents(json, index) && ReadChildren(json, index);
 }
@@ -113,19 +137,9 @@ bool TemplateParser::ReadEmbedded(const Json& json, int parent) {
   if (!path.is_string()) return Fail("\"template\" must be a resource path, got " + FieldReader::Describe(path));
   const std::shared_ptr<Template> embedded = Resources::Load<Template>(path.get<std::string>());
   if (!embedded) return Fail("the embedded template " + Quoted(path.get<std::string>()) + " did not load");
+  if (!AddEmbedded(*embedded, parent)) return false;
 
-  const int base = static_cast<int>(nodes.size());
-  for (TemplateNode node : embedded->Nodes()) {
-    node.parent = node.parent < 0 ? parent : node.parent + base;
-    for (int& child : node.children) child += base;
-    for (FieldSetting& setting : node.transform.fields) setting.refBase += base;
-    for (ComponentSettings& component : node.components) {
-      for (FieldSetting& setting : component.fields) setting.refBase += base;
-    }
-    nodes.push_back(std::move(node));
-  }
-  if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(base);
-
+  const int base = static_cast<int>(nodes.size() - embedded->Nodes().size());
   TemplateNode& root = nodes[static_cast<size_t>(base)];
   if (!ReadHeader(json, root)) return false;
   const ComponentType* rect = ComponentRegistry::Instance().Find("RectTransform");
@@ -133,6 +147,39 @@ bool TemplateParser::ReadEmbedded(const Json& json, int parent) {
     return Fail("\"rectTransform\" given for an embedded template whose root has a plain transform");
   }
   return ReadTransform(json, base) && ReadComponents(json, base) && ReadChildren(json, base);
+}
+
+bool TemplateParser::AddEmbedded(const Template& embedded, int parent) {
+  const std::vector<TemplateNode>& copied = embedded.Nodes();
+  // Embedding copies the whole tree, so templates that embed each other many times multiply.
+  if (copied.size() > static_cast<size_t>(kMaxNodes) - nodes.size()) {
+    return Fail("with the embedded template " + Quoted(embedded.path) + " the template holds more than " +
+                std::to_string(kMaxNodes) + " objects");
+  }
+  if (embedded.ExpandedBytes() > kMaxExpandedBytes - expandedBytes) {
+    return Fail("with the embedded template " + Quoted(embedded.path) + " the template counts more than " +
+                std::to_string(kMaxExpandedBytes) + " bytes of template text");
+  }
+  expandedBytes += embedded.ExpandedBytes();
+  const int base = static_cast<int>(nodes.size());
+  const int rootDepth = parent < 0 ? 0 : depths[static_cast<size_t>(parent)] + 1;
+  for (TemplateNode node : copied) {
+    const int depth = node.parent < 0 ? rootDepth : depths[static_cast<size_t>(node.parent + base)] + 1;
+    if (depth >= kMaxDepth) {
+      return Fail("with the embedded template " + Quoted(embedded.path) + " objects nest deeper than " +
+                  std::to_string(kMaxDepth) + " levels");
+    }
+    node.parent = node.parent < 0 ? parent : node.parent + base;
+    for (int& child : node.children) child += base;
+    for (FieldSetting& setting : node.transform.fields) setting.refBase += base;
+    for (ComponentSettings& component : node.components) {
+      for (FieldSetting& setting : component.fields) setting.refBase += base;
+    }
+    nodes.push_back(std::move(node));
+    depths.push_back(depth);
+  }
+  if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(base);
+  return true;
 }
 
 bool TemplateParser::ReadHeader(const Json& json, TemplateNode& node) {
@@ -241,7 +288,7 @@ bool TemplateParser::ResolveReference(const Json& value, std::type_index target,
   if (value.is_null()) return true;
   if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string() || UnknownKey(value, kReferenceKeys) ||
       (value.contains("component") && !value["component"].is_string())) {
-    error = "expected a reference {\"ref\": \"path\", \"component\": \"Type\"}, got " + value.dump();
+    error = "expected a reference {\"ref\": \"path\", \"component\": \"Type\"}, got " + Shown(value);
     return false;
   }
   const std::string path = value["ref"].get<std::string>();
@@ -290,6 +337,7 @@ int TemplateParser::AddNode(TemplateNode node, int parent) {
   const int index = static_cast<int>(nodes.size());
   node.parent = parent;
   nodes.push_back(std::move(node));
+  depths.push_back(parent < 0 ? 0 : depths[static_cast<size_t>(parent)] + 1);
   if (parent >= 0) nodes[static_cast<size_t>(parent)].children.push_back(index);
   return index;
 }

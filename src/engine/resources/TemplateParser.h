@@ -1,7 +1,10 @@
 // Turns one template file's JSON into its checked node tree. Objects, component types and
 // embedded templates are read first, then every field, so that a reference may point anywhere
 // in the tree. The first problem is logged with the file, object, component and field, and the
-// parse yields null.
+// parse yields null. Objects nest at most kMaxDepth deep, and a template with everything it embeds
+// holds at most kMaxNodes objects and kMaxExpandedBytes of template text (components and values
+// multiply through embedding as objects do), so neither the reader nor an instantiation works
+// without bound.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +20,10 @@ namespace engine {
 
 class TemplateParser final : public FieldContext {
  public:
+  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxNodes = 10000;
+  static constexpr std::size_t kMaxExpandedBytes = 4u << 20;
+
   explicit TemplateParser(std::filesystem::path file) : file(std::move(file)) {}
 
   std::shared_ptr<Template> Parse(std::string_view text);
@@ -40,6 +47,7 @@ class TemplateParser final : public FieldContext {
   bool ReadComponents(const Json& json, int node);
   bool ReadChildren(const Json& json, int node);
   bool ReadFields(const PendingFields& pending);
+  bool AddEmbedded(const Template& embedded, int parent);
   int AddNode(TemplateNode node, int parent);
   int FindPath(std::string_view path) const;
   std::string ObjectPath(int node) const;
@@ -47,6 +55,8 @@ class TemplateParser final : public FieldContext {
 
   std::filesystem::path file;
   std::vector<TemplateNode> nodes;
+  std::vector<int> depths;  // per node: 0 for the root
+  std::size_t expandedBytes = 0;
   std::vector<PendingFields> pending;
   std::string place;  // where in the file the current message is about
 };
