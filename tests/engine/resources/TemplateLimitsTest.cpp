@@ -54,7 +54,8 @@ const std::string kBytes = std::to_string(TemplateParser::kMaxExpandedBytes);
 
 const HostileTemplate kHostile[] = {
     {"ChildrenTenThousandDeep", [] { return Files{{"Prefab/Bad", Nested(10000)}}; }, "Prefab/Bad", false,
-     {"Bad.prefab", "nest deeper than " + kDepth + " levels"}},
+     // Turned away by the JSON reader's own depth limit before the template's is reached.
+     {"Bad.prefab", "nest deeper than"}},
     {"NestingJustInsideTheLimit", [] { return Files{{"Prefab/Bad", Nested(TemplateParser::kMaxDepth - 1)}}; },
      "Prefab/Bad", true, {}},
     {"NestingJustPastTheLimit", [] { return Files{{"Prefab/Bad", Nested(TemplateParser::kMaxDepth)}}; },
@@ -84,7 +85,8 @@ const HostileTemplate kHostile[] = {
      [] {
        return Files{{"Prefab/Bad", R"({"name": ")" + std::string(TemplateParser::kMaxExpandedBytes, 'x') + R"("})"}};
      },
-     "Prefab/Bad", false, {"Bad.prefab", "more than " + kBytes + " bytes"}},
+     // Refused by the file's size, before it is read.
+     "Prefab/Bad", false, {"Bad.prefab", "bytes, over"}},
     {"TwoTemplatesEmbeddingEachOther",
      [] {
        return Files{{"Prefab/A", R"({"children": [{"template": "Prefab/B"}]})"},
@@ -108,7 +110,7 @@ const HostileTemplate kHostile[] = {
        return Files{{"Prefab/Bad", R"({"components": [{"type": "Probe", "fields": {"target": )" +
                                        std::string(100000, '[') + std::string(100000, ']') + "}}]}"}};
      },
-     "Prefab/Bad", false, {"field \"target\"", "expected a reference", "got an array"}},
+     "Prefab/Bad", false, {"Bad.prefab", "nest deeper than"}},
 };
 
 class TemplateLimits : public TemplateTest, public testing::WithParamInterface<HostileTemplate> {};
