@@ -262,6 +262,7 @@ void SdlPlatform::Resize(glm::ivec2 points) {
   options.height = points.y;
   SDL_GL_MakeCurrent(window, context);
   SizeOffscreenTarget();
+  UpdateScreenSize();
 }
 
 glm::ivec2 SdlPlatform::WindowPoints() const {
