@@ -168,6 +168,10 @@ std::unique_ptr<platform::InputRecorder> StartRecording(const BootOptions& optio
 }  // namespace
 
 int RunGame(const BootOptions& options) {
+  if (!options.record.empty() && (!options.weaponTour.empty() || !options.replay.empty() || options.headless)) {
+    engine::Log::Error("--record records play in the window; it cannot go with --headless, --replay or --weapon-tour");
+    return 2;
+  }
   if (!options.weaponTour.empty()) return RunWeaponTour(options);
   if (!options.replay.empty()) return RunReplay(options);
   if (options.headless && options.screenshot.empty()) return RunHeadless(options);

@@ -91,6 +91,7 @@ std::unique_ptr<InputRecorder> InputRecorder::Open(const std::filesystem::path& 
   recorder->out.open(file, std::ios::out | std::ios::trunc);
   if (!recorder->out) {
     engine::Log::Error("The recording " + file.string() + " cannot be written");
+    recorder->failed = true;  // nothing more to say when it goes
     return nullptr;
   }
   RecordedEvent start;
