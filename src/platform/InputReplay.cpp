@@ -193,6 +193,25 @@ void InputReplay::DeliverFrame(SdlPlatform& platform) {
   }
 }
 
+bool InputReplay::TrackFinger(const RecordedEvent& r) {
+  const auto down = std::find(fingersDown.begin(), fingersDown.end(), r.finger);
+  if (down != fingersDown.end()) {
+    if (r.kind == Kind::FingerUp) fingersDown.erase(down);
+    return true;
+  }
+  if (r.kind != Kind::FingerDown) return false;  // a finger that is not down (or was left out)
+  if (fingersDown.size() >= kMaxFingers) {
+    if (!fingersRefused) {
+      engine::Log::Warning("The recording " + name + " has more than " + std::to_string(kMaxFingers) +
+                           " fingers down at once; the extra ones are not played");
+    }
+    fingersRefused = true;
+    return false;
+  }
+  fingersDown.push_back(r.finger);
+  return true;
+}
+
 void InputReplay::Deliver(SdlPlatform& platform, const RecordedEvent& r) {
   SDL_Event e{};
   const glm::vec2 toPoints = glm::vec2(platform.WindowPoints()) / glm::vec2(recordedWindow);
@@ -218,6 +237,7 @@ void InputReplay::Deliver(SdlPlatform& platform, const RecordedEvent& r) {
     case Kind::FingerDown:
     case Kind::FingerMove:
     case Kind::FingerUp:
+      if (!TrackFinger(r)) return;
       e.type = r.kind == Kind::FingerDown ? SDL_FINGERDOWN : (r.kind == Kind::FingerUp ? SDL_FINGERUP : SDL_FINGERMOTION);
       e.tfinger.touchId = 1;
       e.tfinger.fingerId = r.finger;

@@ -31,6 +31,8 @@ class InputReplay {
   static constexpr std::size_t kMaxLineBytes = 4096;
   static constexpr std::size_t kMaxEvents = 1'000'000;
   static constexpr int kLoggedFaults = 10;
+  // Fingers down at once; a recording asking for more has the extra ones left out.
+  static constexpr std::size_t kMaxFingers = 10;
   // Used when the recording has no start line.
   static constexpr glm::ivec2 kDefaultWindow{1280, 720};
 
@@ -73,6 +75,8 @@ class InputReplay {
   void ParseLine(std::string_view line, std::size_t number);
   void Skip(std::size_t number, std::string_view reason);
   void Deliver(SdlPlatform& platform, const RecordedEvent& event);
+  // Whether a finger event is played: it keeps the fingers down within kMaxFingers.
+  bool TrackFinger(const RecordedEvent& event);
   void NoteWritten(const SdlPlatform& platform);
 
   std::string name;
@@ -92,6 +96,8 @@ class InputReplay {
   int shotPending = -1;  // asked for in the previous frame, not yet checked
   std::vector<bool> shotWritten;
   double endedAt = -1.0;  // replay time of the quit
+  std::vector<std::int64_t> fingersDown;
+  bool fingersRefused = false;
 };
 
 }  // namespace platform

@@ -100,7 +100,9 @@ class Reader {
     }
     const std::int64_t w = (*it)[0].get<std::int64_t>(), h = (*it)[1].get<std::int64_t>();
     constexpr std::int64_t kMax = RecordedEventLimits::kMaxWindowSide;
-    if (w < 1 || h < 1 || w > kMax || h > kMax) return Fail(std::string("\"") + name + "\" is out of range");
+    if (w < 1 || h < 1 || w > kMax || h > kMax || w * h > RecordedEventLimits::kMaxWindowArea) {
+      return Fail(std::string("\"") + name + "\" is out of range");
+    }
     return glm::ivec2(static_cast<int>(w), static_cast<int>(h));
   }
 

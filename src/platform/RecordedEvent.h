@@ -51,6 +51,7 @@ struct RecordedEvent {
 struct RecordedEventLimits {
   static constexpr double kMaxSeconds = 3.0 * 3600.0;  // a long session; later events are refused
   static constexpr int kMaxWindowSide = 16384;         // pixels or points
+  static constexpr std::int64_t kMaxWindowArea = std::int64_t{7680} * 4320;  // an 8K display: the offscreen frame a replay allocates
   static constexpr std::size_t kMaxKeyName = 64;
 };
 

@@ -184,6 +184,31 @@ TEST_F(InputReplayPlayback, PausesResizesAndTheQuitArriveAsTheWindowWouldSendThe
   EXPECT_TRUE(app->QuitRequested());
 }
 
+std::string Finger(const std::string& type, int frame, double real, int finger) {
+  return Line(type, frame, real, ",\"finger\":" + std::to_string(finger) + ",\"x\":0.5,\"y\":0.5");
+}
+
+// However many fingers a recording puts down, no more than kMaxFingers are down at once.
+TEST_F(InputReplayPlayback, FingersBeyondTheLimitAreLeftOutWithOneLogLine) {
+  std::string text = Start(160, 90);
+  for (int finger = 0; finger < 12; ++finger) text += Finger("finger_down", 1, 0.0, finger);
+  text += Finger("finger_move", 2, 0.1, 11) + Finger("finger_up", 3, 0.2, 11);  // one that was left out
+  text += Finger("finger_up", 3, 0.2, 0) + Finger("finger_down", 4, 0.3, 12);
+  for (const int finger : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}) text += Finger("finger_up", 5, 0.4, finger);
+  text += Line("quit", 6, 1.0);
+  engine::LogCapture log;
+  Play(text);
+  Step();
+  EXPECT_EQ(engine::Input::TouchCount(), static_cast<int>(InputReplay::kMaxFingers));
+  StepFrames(19);  // to 0.33 s
+  EXPECT_EQ(engine::Input::TouchCount(), static_cast<int>(InputReplay::kMaxFingers));
+  EXPECT_EQ(engine::Input::GetTouch(9).phase, TouchPhase::Stationary);  // finger 12, down in 0's place
+  StepFrames(8);  // to 0.47 s: every finger is up
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
+  EXPECT_EQ(Warnings(log), (std::vector<std::string>{"The recording play.jsonl has more than 10 fingers down at "
+                                                     "once; the extra ones are not played"}));
+}
+
 TEST_F(InputReplayPlayback, TheWindowsOwnInputIsIgnoredButItsCloseIsTaken) {
   Play(Start(160, 90) + Line("quit", 600, 10.0));
   SDL_Event down{};

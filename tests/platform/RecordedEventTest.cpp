@@ -121,6 +121,7 @@ TEST(RecordedEvent, ALineThatIsNotAnEventSaysWhy) {
       {R"({"type":"resize",)" + t + R"(,"window":[1280],"pixels":[1280,720]})", "no size \"window\" of two integers"},
       {R"({"type":"resize",)" + t + R"(,"window":[0,720],"pixels":[1280,720]})", "\"window\" is out of range"},
       {R"({"type":"resize",)" + t + R"(,"window":[1280,720],"pixels":[99999,720]})", "\"pixels\" is out of range"},
+      {R"({"type":"resize",)" + t + R"(,"window":[16000,16000],"pixels":[1280,720]})", "\"window\" is out of range"},
       {R"({"type":"start",)" + t + R"(,"seed":8589934592,"window":[1280,720],"pixels":[1280,720]})", "\"seed\" is out of range"},
       {R"({"type":"pause",)" + t + R"(,"cause":"nap"})", "no known \"cause\""},
       {R"({"type":"resume",)" + t + "}", "no text \"cause\""},
