@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -58,6 +59,15 @@ class GameSession {
   platform::DesktopActivity activity;
 };
 
+// Called once the quit has been delivered. A failed save was logged where it failed; this last
+// line says the run ends with progress that is not on disk. The exit status stays 0: the game ran.
+void ReportUnsavedProgress() {
+  if (engine::PlayerPrefs::HasUnsavedChanges()) {
+    engine::Log::Error("Crater: quitting with progress that could not be saved; the preference file keeps its last "
+                       "saved state");
+  }
+}
+
 // `drawOnlyCaptures`: offscreen, only the frames to be written are drawn.
 std::unique_ptr<platform::SdlPlatform> OpenPlatform(const BootOptions& options, bool offscreen,
                                                     bool drawOnlyCaptures = false) {
@@ -76,6 +86,7 @@ int RunHeadless(const BootOptions& options) {
   GameSession session(app, options);
   if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   app.Run(options.frames);
+  ReportUnsavedProgress();
   return 0;
 }
 
@@ -93,6 +104,7 @@ int RunWeaponTour(const BootOptions& options) {
   WeaponTour tour(app, *platform, WeaponTour::Options{dir, options.tourWeapons});
   const int result = tour.Run();
   app.Quit();
+  ReportUnsavedProgress();
   return result;
 }
 
@@ -152,6 +164,7 @@ int RunReplay(const BootOptions& options) {
   if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   app.Run(options.frames);
   platform->SetReplay(nullptr);
+  ReportUnsavedProgress();
   return replay->CheckScreenshots(*platform) ? 0 : 1;
 }
 
@@ -193,6 +206,7 @@ int RunGame(const BootOptions& options) {
   }
   app.Run(frames);
   platform->SetRecorder(nullptr);
+  ReportUnsavedProgress();
   return offscreen && !platform->ScreenshotWritten() ? 1 : 0;
 }
 

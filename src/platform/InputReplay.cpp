@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "platform/SdlPlatform.h"
@@ -58,43 +58,26 @@ InputReplay::~InputReplay() {
 }
 
 std::unique_ptr<InputReplay> InputReplay::Open(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  std::ifstream in(file, std::ios::binary);
-  if (error || !in) {
-    engine::Log::Error("The recording " + file.string() + " cannot be read" +
-                       (error ? ": " + error.message() : std::string()));
-    return nullptr;
-  }
-  const std::uintmax_t kept = std::min(size, kMaxFileBytes);
-  std::string text(static_cast<std::size_t>(kept), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(kept));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) {
-    engine::Log::Error("The recording " + file.string() + " could not be read to its end");
+  const engine::FileText::Result read = engine::FileText::Read(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    engine::Log::Error("The recording " + file.string() + " cannot be played: " + read.error);
     return nullptr;
   }
   std::unique_ptr<InputReplay> replay(new InputReplay(file.string()));
-  if (size > kMaxFileBytes) {
-    engine::Log::Warning("The recording " + file.string() + " is " + std::to_string(size) + " bytes; only its first " +
-                         std::to_string(kMaxFileBytes) + " are played");
-  }
-  replay->Parse(text, size > kMaxFileBytes);
+  replay->Parse(read.text);
   return replay;
 }
 
 std::unique_ptr<InputReplay> InputReplay::FromText(std::string_view text, std::string replayName) {
   std::unique_ptr<InputReplay> replay(new InputReplay(std::move(replayName)));
-  replay->Parse(text, false);
+  replay->Parse(text);
   return replay;
 }
 
-void InputReplay::Parse(std::string_view text, bool truncated) {
+void InputReplay::Parse(std::string_view text) {
   std::size_t number = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
-    // The last line of a cut-off file is cut too: it is dropped unread.
-    if (end == std::string_view::npos && truncated) break;
     const std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     ++number;

@@ -4,9 +4,9 @@
 // recorded real time, so a replay of a file plays out the same every time. Asked-for frames are
 // written to PNG files at chosen replay seconds.
 //
-// Reading is bounded and total: at most kMaxFileBytes are read and kMaxEvents kept; a line that
-// is too long or not an event is logged (the first kLoggedFaults of them, then a count) and
-// skipped.
+// Reading is bounded and total: a file over kMaxFileBytes is refused unread, at most kMaxEvents
+// are kept, and a line that is too long or not an event is logged (the first kLoggedFaults of
+// them, then a count) and skipped.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ class SdlPlatform;
 
 class InputReplay {
  public:
-  static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+  static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
   static constexpr std::size_t kMaxLineBytes = 4096;
   static constexpr std::size_t kMaxEvents = 1'000'000;
   static constexpr int kLoggedFaults = 10;
@@ -71,7 +71,7 @@ class InputReplay {
 
  private:
   explicit InputReplay(std::string name);
-  void Parse(std::string_view text, bool truncated);
+  void Parse(std::string_view text);
   void ParseLine(std::string_view line, std::size_t number);
   void Skip(std::size_t number, std::string_view reason);
   void Deliver(SdlPlatform& platform, const RecordedEvent& event);

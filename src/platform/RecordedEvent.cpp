@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
+
 namespace platform {
 namespace {
 
@@ -175,8 +177,9 @@ std::string ToJsonLine(const RecordedEvent& event) {
 }
 
 std::optional<RecordedEvent> ParseRecordedEvent(std::string_view line, std::string& reason) {
-  const Json json = Json::parse(line.begin(), line.end(), nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  Json json;
+  std::string error;
+  if (!engine::JsonInput::Parse(line, json, error) || !json.is_object()) {
     reason = "not a JSON object";
     return std::nullopt;
   }

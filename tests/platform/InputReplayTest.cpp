@@ -1,7 +1,6 @@
 #include "platform/InputReplay.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -85,30 +84,21 @@ TEST(InputReplayReading, AFileThatCannotBeReadIsRefusedWithALogLine) {
     EXPECT_EQ(InputReplay::Open(file), nullptr) << file;
     ASSERT_FALSE(log.Lines().empty()) << file;
     EXPECT_EQ(log.Lines().back().level, engine::LogLevel::Error);
-    EXPECT_NE(log.Lines().back().text.find("The recording " + file.string() + " cannot be read"), std::string::npos)
+    EXPECT_TRUE(log.Lines().back().text.starts_with("The recording " + file.string() + " cannot be played: it "))
         << log.Lines().back().text;
   }
 }
 
-// A quit past the read limit is never reached: only the first kMaxFileBytes are played.
-TEST(InputReplayReading, AHugeFileIsReadOnlyUpToItsLimit) {
+// Refused before anything is read (the file here is sparse: its size is all there is to it).
+TEST(InputReplayReading, AFileOverItsLimitIsRefusedUnread) {
   engine::TempDir dir;
-  const std::filesystem::path file = dir.path / "huge.jsonl";
-  {
-    std::ofstream out(file, std::ios::binary);
-    out << Start(320, 180) << Mouse("mouse_move", 1, 0.01, 5, 5);
-    const std::string blank(1 << 20, '\n');
-    for (std::uintmax_t written = 0; written <= InputReplay::kMaxFileBytes; written += blank.size()) out << blank;
-    out << Line("quit", 2, 0.02);
-  }
+  const std::filesystem::path file = dir.Write("huge.jsonl", Start(320, 180));
+  std::filesystem::resize_file(file, InputReplay::kMaxFileBytes + 1);
   engine::LogCapture log;
-  const auto replay = InputReplay::Open(file);
-  ASSERT_NE(replay, nullptr);
-  ASSERT_EQ(replay->Events().size(), 1u);
-  EXPECT_EQ(replay->Events()[0].kind, RecordedEvent::Kind::MouseMove);
-  const std::vector<std::string> warnings = Warnings(log);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("only its first 67108864 are played"), std::string::npos) << warnings[0];
+  EXPECT_EQ(InputReplay::Open(file), nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
+  EXPECT_EQ(log.Lines()[0].text, "The recording " + file.string() + " cannot be played: it is 67108865 bytes, over the limit of 67108864 bytes");
 }
 
 class PauseProbe : public engine::Component {
