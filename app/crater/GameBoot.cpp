@@ -3,12 +3,17 @@
 #include "crater/WeaponTour.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -21,7 +26,10 @@
 #include "game/GameComponents.h"
 #include "ui/UIManager.h"
 #include "platform/DesktopActivity.h"
+#include "platform/InputRecorder.h"
+#include "platform/InputReplay.h"
 #include "platform/SdlPlatform.h"
+#include "voxel/VoxelVolume.h"
 
 namespace crater {
 namespace {
@@ -60,8 +68,11 @@ void ReportUnsavedProgress() {
   }
 }
 
-std::unique_ptr<platform::SdlPlatform> OpenPlatform(const BootOptions& options, bool offscreen) {
+// `drawOnlyCaptures`: offscreen, only the frames to be written are drawn.
+std::unique_ptr<platform::SdlPlatform> OpenPlatform(const BootOptions& options, bool offscreen,
+                                                    bool drawOnlyCaptures = false) {
   platform::SdlPlatform::Options platformOptions;
+  platformOptions.drawOnlyCaptures = drawOnlyCaptures;
   platformOptions.width = std::max(options.width, 16);
   platformOptions.height = std::max(options.height, 16);
   platformOptions.headless = offscreen;
@@ -97,10 +108,85 @@ int RunWeaponTour(const BootOptions& options) {
   return result;
 }
 
+// "SECONDS:PATH"; the path may hold colons of its own.
+std::optional<platform::InputReplay::Screenshot> ParseScreenshotAt(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 == text.size()) return std::nullopt;
+  double seconds = -1.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + colon, seconds);
+  if (error != std::errc() || end != text.data() + colon || !std::isfinite(seconds) || seconds < 0.0 ||
+      seconds > platform::RecordedEventLimits::kMaxSeconds) {
+    return std::nullopt;
+  }
+  return platform::InputReplay::Screenshot{seconds, text.substr(colon + 1)};
+}
+
+// A replay finishes the planet's work within the frame that asked for it, so what a replayed
+// touch meets never depends on how fast the workers happened to be.
+void FinishPlanetWorkEveryFrame(engine::Application& app) {
+  app.AddHook(engine::FrameStage::Completions, [] {
+    // Copied: a load completing inside Finish may enable or disable volumes.
+    const std::vector<voxel::VoxelVolume*> volumes = voxel::VoxelVolume::Active();
+    for (voxel::VoxelVolume* volume : volumes) volume->Finish();
+  });
+}
+
+// Frames are a fixed step long (held to real time when the replay is watched in a window), the
+// random numbers start from the recorded seed, and the window has the recorded size unless one
+// is given.
+int RunReplay(const BootOptions& options) {
+  std::unique_ptr<platform::InputReplay> replay = platform::InputReplay::Open(options.replay);
+  if (!replay) return 1;
+  for (const std::string& text : options.screenshotsAt) {
+    const std::optional<platform::InputReplay::Screenshot> shot = ParseScreenshotAt(text);
+    if (!shot) {
+      engine::Log::Error("--screenshot-at " + text + ": expected SECONDS:PATH with SECONDS from 0");
+      return 2;
+    }
+    replay->AddScreenshot(shot->seconds, shot->file);
+  }
+  BootOptions sized = options;
+  if (!options.sizeGiven) {
+    sized.width = replay->RecordedWindow().x;
+    sized.height = replay->RecordedWindow().y;
+  }
+  engine::Application::Options appOptions{true, options.dataDir};
+  appOptions.paceHeadless = !options.headless;
+  engine::Application app(appOptions);
+  std::unique_ptr<platform::SdlPlatform> platform = OpenPlatform(sized, options.headless, true);
+  if (!platform) return 1;
+  platform->Attach(app);
+  engine::Random::InitState(replay->Seed());
+  replay->Start(appOptions.fixedDelta);
+  platform->SetReplay(replay.get());
+  FinishPlanetWorkEveryFrame(app);
+  GameSession session(app, options);
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
+  app.Run(options.frames);
+  platform->SetReplay(nullptr);
+  ReportUnsavedProgress();
+  return replay->CheckScreenshots(*platform) ? 0 : 1;
+}
+
+// A recorded session starts its random numbers from a seed of its own, kept in the recording.
+std::unique_ptr<platform::InputRecorder> StartRecording(const BootOptions& options, platform::SdlPlatform& platform) {
+  const std::uint32_t seed = std::random_device{}();
+  engine::Random::InitState(seed);
+  std::unique_ptr<platform::InputRecorder> recorder =
+      platform::InputRecorder::Open(options.record, seed, platform.WindowPoints(), platform.DrawableSize());
+  if (recorder) platform.SetRecorder(recorder.get());
+  return recorder;
+}
+
 }  // namespace
 
 int RunGame(const BootOptions& options) {
+  if (!options.record.empty() && (!options.weaponTour.empty() || !options.replay.empty() || options.headless)) {
+    engine::Log::Error("--record records play in the window; it cannot go with --headless, --replay or --weapon-tour");
+    return 2;
+  }
   if (!options.weaponTour.empty()) return RunWeaponTour(options);
+  if (!options.replay.empty()) return RunReplay(options);
   if (options.headless && options.screenshot.empty()) return RunHeadless(options);
   const bool offscreen = !options.screenshot.empty();
   engine::Application::Options appOptions{offscreen, options.dataDir};
@@ -109,6 +195,8 @@ int RunGame(const BootOptions& options) {
   std::unique_ptr<platform::SdlPlatform> platform = OpenPlatform(options, offscreen);
   if (!platform) return 1;
   platform->Attach(app);
+  std::unique_ptr<platform::InputRecorder> recorder;
+  if (!options.record.empty() && !(recorder = StartRecording(options, *platform))) return 1;
   GameSession session(app, options);
   if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   int frames = options.frames;
@@ -117,6 +205,7 @@ int RunGame(const BootOptions& options) {
     platform->RequestScreenshot(options.screenshot, frames);
   }
   app.Run(frames);
+  platform->SetRecorder(nullptr);
   ReportUnsavedProgress();
   return offscreen && !platform->ScreenshotWritten() ? 1 : 0;
 }

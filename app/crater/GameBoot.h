@@ -1,5 +1,6 @@
-// Starts the game the way the command line asks: windowed, headless (no GL at all), headless
-// with a screenshot of one frame, or offscreen touring every weapon; runs it and returns the
+// Starts the game the way the command line asks: windowed (recording its input, if asked),
+// headless (no GL at all), headless with a screenshot of one frame, offscreen touring every
+// weapon, or replaying a recorded session in a window or offscreen; runs it and returns the
 // process exit code.
 #pragma once
 
@@ -22,6 +23,10 @@ struct BootOptions {
   std::string openView;       // a screen to open one second before the last frame (screenshots)
   std::string weaponTour;     // non-empty: fire every weapon offscreen and write pictures here
   std::vector<int> tourWeapons;  // the weapons the tour fires; empty: all of them
+  std::string record;            // non-empty: write the session's input to this file
+  std::string replay;            // non-empty: play this recorded session back
+  std::vector<std::string> screenshotsAt;  // "SECONDS:PATH": pictures written during a replay
+  bool sizeGiven = false;  // --width or --height was given (a replay otherwise takes the recorded size)
 };
 
 int RunGame(const BootOptions& options);

@@ -1,6 +1,7 @@
 // The game: `crater` opens the window; `crater --headless --frames N` runs N frames without GL
 // and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N;
-// `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR.
+// `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR;
+// `crater --record FILE` keeps the session's input in FILE, `crater --replay FILE` plays it back.
 #include <CLI/CLI.hpp>
 
 #include "crater/GameBoot.h"
@@ -12,8 +13,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", options.frames, "Quit after this many frames");
   cli.add_option("--data-dir", options.dataDir, "Where progress and analytics are kept");
   cli.add_option("--screenshot", options.screenshot, "Render offscreen and write the last frame to this PNG");
-  cli.add_option("--width", options.width, "Window or screenshot width in pixels");
-  cli.add_option("--height", options.height, "Window or screenshot height in pixels");
+  CLI::Option* width = cli.add_option("--width", options.width, "Window or screenshot width in pixels");
+  CLI::Option* height = cli.add_option("--height", options.height, "Window or screenshot height in pixels");
   cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
   cli.add_flag("--gles", options.gles, "Use OpenGL ES 3.0 (as phones do) instead of desktop OpenGL");
   cli.add_option("--ads", options.ads, "How simulated rewarded adverts end")
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
                  "Fire every weapon at the planet offscreen and write pictures of its flight and its hole here");
   cli.add_option("--tour-weapons", options.tourWeapons, "The weapon ids the tour fires (default: all)")
       ->delimiter(',');
+  cli.add_option("--record", options.record, "Write the session's input to this file (JSON lines)");
+  cli.add_option("--replay", options.replay, "Play back a recorded session (with --headless: offscreen)");
+  cli.add_option("--screenshot-at", options.screenshotsAt,
+                 "SECONDS:PATH: during a replay, write the frame at SECONDS of replay time to PATH (repeatable)");
   CLI11_PARSE(cli, argc, argv);
+  options.sizeGiven = width->count() > 0 || height->count() > 0;
   return crater::RunGame(options);
 }

@@ -10,6 +10,8 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "platform/GlDrawableSize.h"
+#include "platform/InputRecorder.h"
+#include "platform/InputReplay.h"
 #include "platform/PngWriter.h"
 
 namespace platform {
@@ -103,14 +105,18 @@ bool SdlPlatform::CreateContext() {
   return true;
 }
 
-bool SdlPlatform::CreateOffscreenTarget() {
-  glGenFramebuffers(1, &framebuffer);
-  glGenRenderbuffers(1, &colorBuffer);
-  glGenRenderbuffers(1, &depthBuffer);
+void SdlPlatform::SizeOffscreenTarget() {
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, options.width, options.height);
   glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, options.width, options.height);
+}
+
+bool SdlPlatform::CreateOffscreenTarget() {
+  glGenFramebuffers(1, &framebuffer);
+  glGenRenderbuffers(1, &colorBuffer);
+  glGenRenderbuffers(1, &depthBuffer);
+  SizeOffscreenTarget();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
@@ -185,8 +191,16 @@ void SdlPlatform::SetPaused(bool value) {
 
 void SdlPlatform::PollEvents() {
   input.BeginFrame();
+  if (recorder) recorder->BeginFrame();
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  while (SDL_PollEvent(&event)) {
+    const bool close = event.type == SDL_QUIT ||
+                       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+    if (replay && !close) continue;
+    if (recorder) recorder->Record(event, DrawableSize());
+    HandleEvent(event);
+  }
+  if (replay) replay->DeliverFrame(*this);
   // A window manager may grant fullscreen after SDL reported it, with no size event to follow.
   if (const auto real = WindowSystemSize();
       real && (real->x != engine::Screen::Width() || real->y != engine::Screen::Height())) {
@@ -239,6 +253,33 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void SdlPlatform::Resize(glm::ivec2 points) {
+  points = glm::clamp(points, glm::ivec2(16), glm::ivec2(RecordedEventLimits::kMaxWindowSide));
+  if (!options.headless) {
+    SDL_SetWindowSize(window, points.x, points.y);
+    return;
+  }
+  options.width = points.x;
+  options.height = points.y;
+  SDL_GL_MakeCurrent(window, context);
+  SizeOffscreenTarget();
+  UpdateScreenSize();
+}
+
+glm::ivec2 SdlPlatform::WindowPoints() const {
+  if (options.headless) return {options.width, options.height};
+  glm::ivec2 points{options.width, options.height};
+  SDL_GetWindowSize(window, &points.x, &points.y);
+  return points;
+}
+
+glm::ivec2 SdlPlatform::DrawableSize() const {
+  if (options.headless) return {options.width, options.height};
+  glm::ivec2 pixels{options.width, options.height};
+  SDL_GL_GetDrawableSize(window, &pixels.x, &pixels.y);
+  return pixels;
+}
+
 void SdlPlatform::ToggleFullscreen() {
   if (options.headless) return;
   SDL_SetWindowFullscreen(window, IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -249,7 +290,12 @@ bool SdlPlatform::IsFullscreen() const {
   return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+bool SdlPlatform::CaptureDue() const {
+  return screenshotFrame >= 0 && engine::Time::FrameCount() >= screenshotFrame;
+}
+
 void SdlPlatform::DrawFrame() {
+  if (!DrawsThisFrame()) return;
   SDL_GL_MakeCurrent(window, context);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   renderer->Render(engine::Screen::Width(), engine::Screen::Height());
@@ -291,7 +337,8 @@ void SdlPlatform::CaptureNextFrame(std::filesystem::path file) {
 }
 
 void SdlPlatform::Present() {
-  if (screenshotFrame >= 0 && engine::Time::FrameCount() >= screenshotFrame) {
+  if (!DrawsThisFrame()) return;
+  if (CaptureDue()) {
     screenshotWritten = PngWriter::Write(screenshotFile, *ReadPixels());
     if (screenshotWritten) engine::Log::Info("Screenshot written to " + screenshotFile.string());
     screenshotFrame = -1;

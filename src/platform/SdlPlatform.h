@@ -25,6 +25,9 @@ union SDL_Event;
 
 namespace platform {
 
+class InputRecorder;
+class InputReplay;
+
 class SdlPlatform final : public engine::Platform {
  public:
   struct Options {
@@ -36,6 +39,7 @@ class SdlPlatform final : public engine::Platform {
     bool vsync = true;             // default true
     bool audio = true;             // default true: open the sound device
     bool preferGles = false;       // default false: desktop GL 3.3 core first, GL ES 3.0 as fallback
+    bool drawOnlyCaptures = false;  // default false; true: offscreen frames are drawn only to be written
   };
 
   // Null (with a log line saying why) when no window or GL context could be made.
@@ -56,6 +60,18 @@ class SdlPlatform final : public engine::Platform {
   void Redraw();
   // Handles one event as PollEvents would (window, keys, touches).
   void HandleEvent(const SDL_Event& event);
+  // Every event handled from now on is recorded too (null: no longer).
+  void SetRecorder(InputRecorder* value) { recorder = value; }
+  // Events come from the replay from now on; of the window's own, only a close is taken, so
+  // whoever watches a replay can end it (null: live input again).
+  void SetReplay(InputReplay* value) { replay = value; }
+  // Makes the window (or the offscreen framebuffer) this many screen points; the size change
+  // reaches the game as the window's size event does.
+  void Resize(glm::ivec2 points);
+  // The window's size in screen points (offscreen: its framebuffer's pixels).
+  glm::ivec2 WindowPoints() const;
+  // The drawing surface's size in pixels.
+  glm::ivec2 DrawableSize() const;
 
   // The last drawn frame, rows bottom to top.
   std::shared_ptr<engine::Texture2D> ReadPixels() const;
@@ -82,11 +98,15 @@ class SdlPlatform final : public engine::Platform {
   bool Open();
   bool CreateContext();
   bool CreateOffscreenTarget();
+  void SizeOffscreenTarget();
   void UpdateScreenSize();
   // The window's pixels as the window system has them (X11 only), or nullopt.
   std::optional<glm::ivec2> WindowSystemSize() const;
   void SetPaused(bool paused);
   void DrawFrame();
+  bool CaptureDue() const;
+  // Offscreen frames nobody will see are not drawn when the options say so.
+  bool DrawsThisFrame() const { return !(options.headless && options.drawOnlyCaptures) || CaptureDue(); }
 
   Options options;
   SDL_Window* window = nullptr;
@@ -95,6 +115,8 @@ class SdlPlatform final : public engine::Platform {
   std::unique_ptr<engine::Renderer> renderer;
   std::unique_ptr<SdlMixerAudio> audio;
   SdlInput input;
+  InputRecorder* recorder = nullptr;
+  InputReplay* replay = nullptr;
   engine::Application* app = nullptr;
   std::uint64_t renderHook = 0;
   bool paused = false;
