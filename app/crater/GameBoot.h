@@ -22,6 +22,9 @@ struct BootOptions {
   std::string openView;       // a screen to open one second before the last frame (screenshots)
   std::string weaponTour;     // non-empty: fire every weapon offscreen and write pictures here
   std::vector<int> tourWeapons;  // the weapons the tour fires; empty: all of them
+  double soakSeconds = 0.0;      // positive: play at random offscreen for this much game time
+  unsigned soakSeed = 1;         // the soak's random choices
+  int tourVisits = 0;            // weapons the tour fires, round its list again as needed; 0: one lap
 };
 
 int RunGame(const BootOptions& options);

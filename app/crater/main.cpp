@@ -1,6 +1,7 @@
 // The game: `crater` opens the window; `crater --headless --frames N` runs N frames without GL
 // and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N;
-// `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR.
+// `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR;
+// `crater --soak SECONDS --data-dir DIR` plays at random offscreen and checks what memory it holds.
 #include <CLI/CLI.hpp>
 
 #include "crater/GameBoot.h"
@@ -25,6 +26,13 @@ int main(int argc, char** argv) {
                  "Fire every weapon at the planet offscreen and write pictures of its flight and its hole here");
   cli.add_option("--tour-weapons", options.tourWeapons, "The weapon ids the tour fires (default: all)")
       ->delimiter(',');
+  cli.add_option("--tour-visits", options.tourVisits,
+                 "Weapons the tour fires, going round its list again as needed; memory is logged after each")
+      ->check(CLI::Range(1, 10000));
+  cli.add_option("--soak", options.soakSeconds,
+                 "Play at random offscreen for this many seconds of game time, checking pools and planet memory")
+      ->check(CLI::Range(1.0, 86400.0));
+  cli.add_option("--soak-seed", options.soakSeed, "The seed of the soak's random play");
   CLI11_PARSE(cli, argc, argv);
   return crater::RunGame(options);
 }
