@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
-#include <utility>
 
 #include "crater/MemoryReport.h"
 #include "engine/core/Application.h"
