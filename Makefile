@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 DATA_DIR   ?=
 
-.PHONY: play test test-asan bench pictures build configure bootstrap clean
+.PHONY: play test test-asan soak bench pictures build configure bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -24,6 +24,13 @@ test-asan: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+
+# Twenty minutes of random play under the sanitizers, and the normal build's memory over a long
+# weapon tour (scripts/soak says what each checks).
+soak: build
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan --target crater
+	@scripts/soak $(ASAN_BUILD) $(BUILD)
 
 bench: build
 	@scripts/run-bench $(BUILD)

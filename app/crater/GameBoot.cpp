@@ -1,5 +1,6 @@
 #include "crater/GameBoot.h"
 
+#include "crater/SoakPlay.h"
 #include "crater/WeaponTour.h"
 
 #include <algorithm>
@@ -101,7 +102,7 @@ int RunWeaponTour(const BootOptions& options) {
   platform->Attach(app);
   GameSession session(app, options);
   if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
-  WeaponTour tour(app, *platform, WeaponTour::Options{dir, options.tourWeapons});
+  WeaponTour tour(app, *platform, WeaponTour::Options{dir, options.tourWeapons, options.tourVisits});
   const int result = tour.Run();
   app.Quit();
   ReportUnsavedProgress();
@@ -178,6 +179,28 @@ std::unique_ptr<platform::InputRecorder> StartRecording(const BootOptions& optio
   return recorder;
 }
 
+// Random play at simulated time: it must never write the player's progress, so it asks for a
+// data directory of its own.
+int RunSoak(const BootOptions& options) {
+  if (options.dataDir.empty()) {
+    engine::Log::Error("Soak: give it a --data-dir of its own; it never writes the player's progress");
+    return 1;
+  }
+  engine::Application app(engine::Application::Options{true, options.dataDir});
+  std::unique_ptr<platform::SdlPlatform> platform = OpenPlatform(options, true);
+  if (!platform) return 1;
+  platform->Attach(app);
+  GameSession session(app, options);
+  if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
+  int result = 0;
+  {
+    SoakPlay soak(app, *platform, SoakPlay::Options{options.soakSeconds, options.soakSeed});
+    result = soak.Run();
+  }
+  app.Quit();
+  return result;
+}
+
 }  // namespace
 
 int RunGame(const BootOptions& options) {
@@ -187,6 +210,7 @@ int RunGame(const BootOptions& options) {
   }
   if (!options.weaponTour.empty()) return RunWeaponTour(options);
   if (!options.replay.empty()) return RunReplay(options);
+  if (options.soakSeconds > 0.0) return RunSoak(options);
   if (options.headless && options.screenshot.empty()) return RunHeadless(options);
   const bool offscreen = !options.screenshot.empty();
   engine::Application::Options appOptions{offscreen, options.dataDir};

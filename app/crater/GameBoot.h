@@ -27,6 +27,9 @@ struct BootOptions {
   std::string replay;            // non-empty: play this recorded session back
   std::vector<std::string> screenshotsAt;  // "SECONDS:PATH": pictures written during a replay
   bool sizeGiven = false;  // --width or --height was given (a replay otherwise takes the recorded size)
+  double soakSeconds = 0.0;      // positive: play at random offscreen for this much game time
+  unsigned soakSeed = 1;         // the soak's random choices
+  int tourVisits = 0;            // weapons the tour fires, round its list again as needed; 0: one lap
 };
 
 int RunGame(const BootOptions& options);

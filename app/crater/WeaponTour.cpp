@@ -1,5 +1,7 @@
 #include "crater/WeaponTour.h"
 
+#include "crater/MemoryReport.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -85,11 +87,19 @@ int WeaponTour::Run() {
   }
   if (!WaitForPlanet()) return 1;
   const std::vector<std::shared_ptr<WeaponData>> weapons = Weapons();
+  // Each visit logs what memory the game holds then, so a long tour shows what grows.
+  const int lap = static_cast<int>(weapons.size());
+  const int visits = options.visits > 0 ? options.visits : lap;
   int holes = 0;
-  for (const std::shared_ptr<WeaponData>& weapon : weapons) {
+  for (int visit = 0; visit < visits && lap > 0; ++visit) {
+    const std::shared_ptr<WeaponData>& weapon = weapons[static_cast<std::size_t>(visit % lap)];
     if (weapon && Visit(*weapon)) ++holes;
+    engine::Log::Info("Weapon tour: memory after visit " + std::to_string(visit + 1) + " (lap " +
+                      std::to_string(visit / lap + 1) + "): " + MemoryReport::Take(&platform.GetRenderer()).Describe());
   }
-  const int expected = static_cast<int>(options.weaponIds.empty() ? weapons.size() : options.weaponIds.size());
+  // An asked weapon the tables lack counts as one that made no hole.
+  const int missing = static_cast<int>(options.weaponIds.empty() ? 0 : options.weaponIds.size() - weapons.size());
+  const int expected = visits + missing;
   engine::Log::Info("Weapon tour: " + std::to_string(holes) + " of " + std::to_string(expected) +
                     " weapons made a hole; pictures in " + options.dir.string());
   return holes == expected ? 0 : 1;

@@ -38,6 +38,7 @@ class WeaponTour {
   struct Options {
     std::filesystem::path dir;   // where the pictures go
     std::vector<int> weaponIds;  // empty: every weapon of the tables, in id order
+    int visits = 0;              // weapons fired, going round the list again as needed; 0: one lap
   };
 
   WeaponTour(engine::Application& app, platform::SdlPlatform& platform, Options options);

@@ -1,7 +1,8 @@
 // The game: `crater` opens the window; `crater --headless --frames N` runs N frames without GL
 // and quits; `crater --screenshot out.png --frames N` renders offscreen and writes frame N;
 // `crater --weapon-tour DIR` fires every weapon offscreen and writes pictures of each to DIR;
-// `crater --record FILE` keeps the session's input in FILE, `crater --replay FILE` plays it back.
+// `crater --record FILE` keeps the session's input in FILE, `crater --replay FILE` plays it back;
+// `crater --soak SECONDS --data-dir DIR` plays at random offscreen and checks what memory it holds.
 #include <CLI/CLI.hpp>
 
 #include "crater/GameBoot.h"
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
   cli.add_option("--replay", options.replay, "Play back a recorded session (with --headless: offscreen)");
   cli.add_option("--screenshot-at", options.screenshotsAt,
                  "SECONDS:PATH: during a replay, write the frame at SECONDS of replay time to PATH (repeatable)");
+  cli.add_option("--tour-visits", options.tourVisits,
+                 "Weapons the tour fires, going round its list again as needed; memory is logged after each")
+      ->check(CLI::Range(1, 10000));
+  cli.add_option("--soak", options.soakSeconds,
+                 "Play at random offscreen for this many seconds of game time, checking pools and planet memory")
+      ->check(CLI::Range(1.0, 86400.0));
+  cli.add_option("--soak-seed", options.soakSeed, "The seed of the soak's random play");
   CLI11_PARSE(cli, argc, argv);
   options.sizeGiven = width->count() > 0 || height->count() > 0;
   return crater::RunGame(options);

@@ -1,5 +1,6 @@
 #include "platform/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -207,6 +208,25 @@ void SdlPlatform::PollEvents() {
     UpdateScreenSize();
   }
   input.Publish();
+}
+
+void SdlPlatform::QueueTouch(int fingerId, glm::vec2 position, engine::TouchPhase phase) {
+  SDL_Event event{};
+  switch (phase) {
+    case engine::TouchPhase::Began: event.type = SDL_FINGERDOWN; break;
+    case engine::TouchPhase::Moved:
+    case engine::TouchPhase::Stationary: event.type = SDL_FINGERMOTION; break;
+    case engine::TouchPhase::Ended:
+    case engine::TouchPhase::Canceled: event.type = SDL_FINGERUP; break;
+  }
+  const glm::vec2 size(static_cast<float>(std::max(engine::Screen::Width(), 1)),
+                       static_cast<float>(std::max(engine::Screen::Height(), 1)));
+  event.tfinger.touchId = 1;
+  event.tfinger.fingerId = fingerId;
+  event.tfinger.x = position.x / size.x;
+  event.tfinger.y = 1.0f - position.y / size.y;
+  event.tfinger.pressure = 1.0f;
+  if (SDL_PushEvent(&event) < 0) engine::Log::Warning(std::string("A touch could not be queued: ") + SDL_GetError());
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {

@@ -72,6 +72,9 @@ class SdlPlatform final : public engine::Platform {
   glm::ivec2 WindowPoints() const;
   // The drawing surface's size in pixels.
   glm::ivec2 DrawableSize() const;
+  // Queues a finger event at a pixel (origin bottom-left) as the device would send it, for the
+  // next PollEvents: a driver outside the game plays through the same path as a player's hand.
+  void QueueTouch(int fingerId, glm::vec2 position, engine::TouchPhase phase);
 
   // The last drawn frame, rows bottom to top.
   std::shared_ptr<engine::Texture2D> ReadPixels() const;

@@ -156,6 +156,23 @@ int PoolManager::InUseCount(std::string_view name) const {
   return it == listQueue.end() ? 0 : static_cast<int>(it->second.size());
 }
 
+int PoolManager::HeldCount() const {
+  int held = 0;
+  for (const auto& [name, count] : HeldByName()) held += count;
+  return held;
+}
+
+std::map<std::string, int, std::less<>> PoolManager::HeldByName() const {
+  std::map<std::string, int, std::less<>> held;
+  for (const ListMap* lists : {&listPool, &listQueue}) {
+    for (const auto& [name, items] : *lists) {
+      const auto live = std::count_if(items.begin(), items.end(), [](const engine::Ref<PoolItem>& item) { return bool(item); });
+      if (live > 0) held[name] += static_cast<int>(live);
+    }
+  }
+  return held;
+}
+
 void PoolManager::ReleaseIdle() {
   const double now = engine::Time::ScaledTime();
   for (auto& [name, freeList] : listPool) {

@@ -52,6 +52,9 @@ class PoolManager {
   // Objects made from templates so far, over all names: it stops growing once the pools cover
   // what the game asks of them at once.
   int CreatedCount() const { return createdCount; }
+  // Objects the pool holds now, parked or in use: over all names, and per name (diagnostics).
+  int HeldCount() const;
+  std::map<std::string, int, std::less<>> HeldByName() const;
 
  private:
   using ItemList = std::vector<engine::Ref<PoolItem>>;

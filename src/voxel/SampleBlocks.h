@@ -33,6 +33,8 @@ class SampleBlocks {
 
   std::size_t Spare() const;
   std::size_t Bytes() const { return Spare() * kBlockSamples * sizeof(Sample); }
+  // The most the reserve keeps.
+  std::size_t CapacityBytes() const { return capacity * kBlockSamples * sizeof(Sample); }
 
  private:
   const std::size_t target;

@@ -221,4 +221,17 @@ std::size_t Volume::Bytes() const {
   return bytes + blocks.Bytes();
 }
 
+std::size_t Volume::ChunkArrayBytes() const {
+  constexpr std::size_t kArrayBytes = ChunkSamples::kCount * sizeof(Sample);
+  std::size_t bytes = 0;
+  std::unordered_set<const ChunkSamples*> seen;
+  for (const auto& chunk : pristine) {
+    if (!chunk->IsUniform() && seen.insert(chunk.get()).second) bytes += kArrayBytes;
+  }
+  for (const ChunkSamples& chunk : own) {
+    if (!chunk.IsUniform()) bytes += kArrayBytes;
+  }
+  return bytes;
+}
+
 }  // namespace voxel

@@ -52,9 +52,13 @@ class Volume {
 
   void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
   std::size_t Bytes() const;
+  // Bytes of the dense arrays the chunks hold, the intact planet's and the live copies' (written
+  // or not), the reserve's left out: after a restore, the intact planet's alone.
+  std::size_t ChunkArrayBytes() const;
 
   // The reserve of dense arrays; run Refill on a worker when WantsRefill says so.
   SampleBlocks& Blocks() { return blocks; }
+  const SampleBlocks& Blocks() const { return blocks; }
 
  private:
   void Release(int index);

@@ -59,5 +59,29 @@ TEST_F(SdlPlatformEvents, QueuedTouchesReachInputOnTheNextFrame) {
   EXPECT_EQ(engine::Input::TouchCount(), 0);
 }
 
+// A driver's finger, given in pixels from the bottom left, must arrive where it was put and in
+// the phases it was given, through the same events a device sends.
+TEST_F(SdlPlatformEvents, QueueTouchArrivesAtItsPixelInItsPhases) {
+  struct Case {
+    glm::vec2 position;
+    engine::TouchPhase phase;
+  };
+  const Case cases[] = {
+      {{0.25f * kWidth, 0.75f * kHeight}, engine::TouchPhase::Began},
+      {{0.5f * kWidth, 0.5f * kHeight}, engine::TouchPhase::Moved},
+      {{0.75f * kWidth, 0.125f * kHeight}, engine::TouchPhase::Moved},
+      {{0.75f * kWidth, 0.125f * kHeight}, engine::TouchPhase::Ended},
+  };
+  for (const Case& c : cases) {
+    Platform().QueueTouch(3, c.position, c.phase);
+    Step();
+    ASSERT_EQ(engine::Input::TouchCount(), 1);
+    EXPECT_EQ(engine::Input::GetTouch(0).phase, c.phase);
+    EXPECT_EQ(engine::Input::GetTouch(0).position, c.position);
+  }
+  Step();
+  EXPECT_EQ(engine::Input::TouchCount(), 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -111,6 +112,26 @@ TEST_F(Pool, ParkedObjectsAreReleasedAfterSixtyGameSecondsNotWhilePaused) {
   EXPECT_FALSE(spark);
   EXPECT_EQ(PoolManager::Instance().FreeCount("Spark"), 0);
   EXPECT_NE(Spawn("Spark"), nullptr);  // and a new one is made on the next demand
+}
+
+// What the pool holds counts parked and handed-out objects once each, per name, and forgets the
+// ones destroyed behind its back and the ones it released.
+TEST_F(Pool, HeldObjectsAreCountedOncePerNameParkedOrInUse) {
+  PoolManager& pool = PoolManager::Instance();
+  engine::Transform* sparks[] = {Spawn("Spark"), Spawn("Spark"), Spawn("Spark")};
+  engine::Transform* boom = Spawn("Boom");
+  ASSERT_NE(boom, nullptr);
+  pool.Despawn(sparks[0]->gameObject);
+  pool.Despawn(sparks[0]->gameObject);  // twice: still one parked object
+  EXPECT_EQ(pool.HeldCount(), 4);
+  EXPECT_EQ(pool.HeldByName(), (std::map<std::string, int, std::less<>>{{"Boom", 1}, {"Spark", 3}}));
+  engine::Destroy(sparks[1]->gameObject);
+  StepFrames(1, 0.25f);
+  EXPECT_EQ(pool.HeldCount(), 3);
+  pool.DespawnAll();
+  StepFrames(61 * 4, 0.25f);
+  EXPECT_EQ(pool.HeldCount(), 0);
+  EXPECT_TRUE(pool.HeldByName().empty());
 }
 
 TEST_F(Pool, AutoDeSpawnReturnsAfterItsTimeOnEveryActivation) {

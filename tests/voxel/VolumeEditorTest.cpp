@@ -320,5 +320,22 @@ TEST_F(VolumeEditorTest, CopiesChunksOnFirstWriteAndRestoresThePristineOnes) {
   EXPECT_EQ(volume.ModifiedChunkCount(), 0);
 }
 
+// Strikes copy chunks into dense arrays of their own; a restore must hand every one back, so the
+// arrays held go back to the intact planet's and the reserve keeps no more than its capacity,
+// however many rounds of strikes and restores there were.
+TEST_F(VolumeEditorTest, RestoresGiveBackEveryArrayTheStrikesTook) {
+  const std::size_t intact = volume.ChunkArrayBytes();
+  ASSERT_GT(intact, 0u);
+  for (int round = 0; round < 3; ++round) {
+    VolumeEditor::ApplySphere(volume, testing::Strike({0.0f, 0.0f, 0.0f}, 0.6f));
+    VolumeEditor::ApplySphere(volume, testing::Strike({0.02f, 0.03f, 1.45f}, 0.4f));
+    ASSERT_GT(volume.ModifiedChunkCount(), 1) << round;
+    EXPECT_GT(volume.ChunkArrayBytes(), intact) << round;
+    volume.RestorePristine();
+    EXPECT_EQ(volume.ChunkArrayBytes(), intact) << round;
+    EXPECT_LE(volume.Blocks().Bytes(), volume.Blocks().CapacityBytes()) << round;
+  }
+}
+
 }  // namespace
 }  // namespace voxel
