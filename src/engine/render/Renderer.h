@@ -1,6 +1,6 @@
 // Draws a frame into the bound framebuffer: the clear colour or starfield of Camera::Main(),
 // every visible renderer of the scene (instanced, one draw per planet chunk, lines and
-// particles merged per material), then the frame's UI on top. Closed surfaces hide their back
+// particles merged per material, strike debris in one draw), then the frame's UI on top. Closed surfaces hide their back
 // faces (Material::CullsBackFaces). Leaves the GL state as it found it. Keeps its storage
 // from frame to frame, so a steady scene renders without allocating.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life; the platform makes
@@ -12,6 +12,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/DebrisRenderer.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/RenderQueue.h"
@@ -50,6 +51,7 @@ class Renderer {
   };
   void DrawStars(const Camera& camera, int height);
   void DrawScene(const Camera& camera);
+  void DrawDebris(const glm::mat4& viewProj, const Lighting& light);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
   void SetCulling(bool cull);
@@ -63,6 +65,7 @@ class Renderer {
   ShaderProgram unlit;
   ShaderProgram triplanar;
   ShaderProgram stars;
+  DebrisRenderer debris;
   UiPass ui;
   SceneCollector collector;
   RenderQueue queue;
