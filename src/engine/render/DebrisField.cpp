@@ -14,8 +14,8 @@ namespace {
 
 constexpr float kBlastSpreadDegrees = 55.0f;
 constexpr float kSpraySpreadDegrees = 35.0f;
-constexpr float kMinSize = 0.04f;
-constexpr float kMaxSize = 0.4f;
+constexpr float kMinSize = 0.06f;
+constexpr float kMaxSize = 0.5f;
 constexpr float kMaxLaunchRadius = 6.0f;  // beyond it a strike throws no faster
 constexpr float kMaxStep = 0.1f;          // seconds; a longer frame is stepped as this long
 constexpr float kFriction = 0.6f;         // share of the speed along the rock kept in a bounce
@@ -98,7 +98,7 @@ void DebrisField::Spawn(const DebrisBurst& burst, const glm::vec3& normal) {
   rotations[slot] = glm::angleAxis(RandomRange(0.0f, glm::two_pi<float>()), axis);
   spins[slot] = RandomInCone(normal, 180.0f) * RandomRange(2.0f, 9.0f);
   colors[slot] = glm::clamp(burst.color * RandomRange(0.8f, 1.15f), glm::vec3(0.0f), glm::vec3(1.0f));
-  sizes[slot] = std::clamp(burst.radius * RandomRange(0.12f, 0.28f), kMinSize, kMaxSize);
+  sizes[slot] = std::clamp(burst.radius * RandomRange(0.18f, 0.4f), kMinSize, kMaxSize);
   ages[slot] = 0.0f;
   lifetimes[slot] = std::max(lifetime, kFadeSeconds) * RandomRange(0.75f, 1.0f);
   settled[slot] = 0;

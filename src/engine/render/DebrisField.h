@@ -37,9 +37,9 @@ struct DebrisInstance {
 class DebrisField : public Component {
  public:
   static constexpr int kMaxFragments = 1200;
-  static constexpr int kMaxPerBurst = 160;
-  static constexpr float kFragmentsPerRadius = 48.0f;  // a blast of radius 1 throws 48
-  static constexpr float kSprayPerRadius = 8.0f;       // each strike of a held beam
+  static constexpr int kMaxPerBurst = 200;
+  static constexpr float kFragmentsPerRadius = 70.0f;  // a blast of radius 1 throws 70
+  static constexpr float kSprayPerRadius = 12.0f;      // each strike of a held beam
   static constexpr float kFadeSeconds = 0.8f;          // the end of a fragment's life
 
   float gravity = 7.0f;       // world units per second squared towards the ground's centre; default 7

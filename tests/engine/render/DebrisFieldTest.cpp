@@ -73,7 +73,7 @@ TEST_F(DebrisFieldTest, ABarrageStaysBoundedAndTheOldestFragmentsGiveWayFirst) {
   const Case cases[] = {
       {"big strikes all in one frame", 4.0f, 60, 0.0f},
       {"small strikes a frame apart", 0.3f, 400, kFrame},
-      {"just past full", 1.0f, DebrisField::kMaxFragments / 48 + 1, 0.0f},
+      {"just past full", 1.0f, DebrisField::kMaxFragments / DebrisField::FragmentsFor(1.0f, false) + 1, 0.0f},
       {"strikes a second apart, some fragments already faded", 4.0f, 30, 1.0f},
   };
   for (const Case& c : cases) {
@@ -124,7 +124,7 @@ TEST_F(DebrisFieldTest, BiggerStrikesThrowMoreAndBiggerFragmentsAndHugeOnesAreCa
     float sizes = 0.0f;
     for (int slot : LiveSlots(*field)) {
       sizes += field->SizeOf(slot);
-      EXPECT_LE(field->SizeOf(slot), 0.4f);
+      EXPECT_LE(field->SizeOf(slot), 0.5f);
       EXPECT_TRUE(std::isfinite(glm::length(field->VelocityOf(slot))));
     }
     const float meanSize = sizes / static_cast<float>(count);
