@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kBlastSpreadDegrees = 55.0f;
 constexpr float kSpraySpreadDegrees = 35.0f;
-constexpr float kMinSize = 0.06f;
+constexpr float kMinSize = 0.08f;
 constexpr float kMaxSize = 0.5f;
 constexpr float kMaxLaunchRadius = 6.0f;  // beyond it a strike throws no faster
 constexpr float kMaxStep = 0.1f;          // seconds; a longer frame is stepped as this long
@@ -91,7 +91,7 @@ void DebrisField::Spawn(const DebrisBurst& burst, const glm::vec3& normal) {
   const float radius = std::min(burst.radius, kMaxLaunchRadius);
   // Out of the hole the strike has just carved: within its sphere, on the open side.
   positions[slot] = burst.point + RandomInCone(normal, 80.0f) * radius * RandomRange(0.1f, 0.6f);
-  const float speed = burst.spray ? (1.2f + 1.5f * radius) * RandomRange(0.5f, 1.0f)
+  const float speed = burst.spray ? (2.0f + 2.0f * radius) * RandomRange(0.5f, 1.0f)
                                   : (1.8f + 2.6f * std::sqrt(radius)) * RandomRange(0.45f, 1.0f);
   velocities[slot] = RandomInCone(normal, burst.spray ? kSpraySpreadDegrees : kBlastSpreadDegrees) * speed * speedScale;
   const glm::vec3 axis = RandomInCone(glm::vec3(0.0f, 1.0f, 0.0f), 180.0f);

@@ -39,7 +39,7 @@ class DebrisField : public Component {
   static constexpr int kMaxFragments = 1200;
   static constexpr int kMaxPerBurst = 200;
   static constexpr float kFragmentsPerRadius = 70.0f;  // a blast of radius 1 throws 70
-  static constexpr float kSprayPerRadius = 12.0f;      // each strike of a held beam
+  static constexpr float kSprayPerRadius = 25.0f;      // each strike of a held beam
   static constexpr float kFadeSeconds = 0.8f;          // the end of a fragment's life
 
   float gravity = 7.0f;       // world units per second squared towards the ground's centre; default 7

@@ -39,13 +39,16 @@ void main() {
 }
 )";
 
+// A shard a few pixels across shows one or two faces, often turned from the light: its normal
+// is bent towards the viewer so it reads as the surface's rock, not as a dark speck.
 const char* const kDebrisFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(vColor.rgb * Lighting(normalize(vNormal), vWorld), vColor.a);
+  vec3 n = normalize(normalize(vNormal) + 0.6 * normalize(uEye - vWorld));
+  fragColor = vec4(vColor.rgb * Lighting(n, vWorld), vColor.a);
 }
 )";
 
