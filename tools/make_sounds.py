@@ -67,6 +67,15 @@ def boom(seconds, body_hz, rumble_cut, decay, seed):
     return thump + 0.5 * crack + rumble
 
 
+def rumble():
+    """The ground shaking under a big strike: a slow swell of sub-bass noise and a 32 Hz tone."""
+    t = timeline(1.4)
+    swell = envelope(t, 0.12, 2.2)
+    ground = lowpass(lowpass(noise(1.4, 41), 90.0), 90.0) * 12.0
+    tone = np.sin(sweep(t, 38.0, 26.0)) * 0.6
+    return (ground + tone) * swell * (1.0 + 0.3 * np.sin(2.0 * np.pi * 7.0 * t))
+
+
 def shot_rocket():
     t = timeline(0.9)
     hiss = noise(0.9, 11)
@@ -212,6 +221,7 @@ SOUNDS = {
     "Hit_Bullet": hit_bullet,
     "Hit_Metal": hit_metal,
     "Shatter_Ice": shatter_ice,
+    "Rumble": rumble,
 }
 LOOPING = {"Beam_Laser", "Beam_Electric"}  # played looped by held beams: no fade at the seam
 

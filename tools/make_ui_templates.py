@@ -169,6 +169,12 @@ def main_view():
         speed_button("btnSlowDown", "picSlowDown", "Icon_Jiansu", -325),
         speed_button("btnPause", "picPause", "Icon_Zanting", -195),
         speed_button("btnQuicken", "picQuicken", "Icon_Jiasu", -65),
+        # A picture of the planet without the UI; left of the speed buttons, clear of the left
+        # row even on a portrait canvas.
+        button("btnPhoto", at(-455, -75, 110, 110, anchor=(1, 1)), "Button_Biankuang",
+               [label("lblPhoto", at(0, 0, 110, 40), "拍照", 30)]),
+        # The destruction meter, over the planet under the top row.
+        label("lblDestruction", at(0, -200, 640, 48, anchor=(0.5, 1)), "破坏度 0.0%  最高 0.0%", 32),
         node("WeaponType", at(29, 228, 480, 96, anchor=(0, 0), pivot=(0, 0)),
              [component("HorizontalLayoutGroup", spacing=14, childAlignment="MiddleLeft")]),
     ]

@@ -75,6 +75,11 @@ void GameManager::OnDestroy() {
   UiProjection::gameCamera = nullptr;
 }
 
+::ScreenFlash* GameManager::ScreenFlash() {
+  if (!screenFlash && uiRoot) screenFlash = ScreenFlash::Create(uiRoot.Get());
+  return screenFlash.Get();
+}
+
 void GameManager::PlaySound(std::string_view soundName) {
   if (soundName.empty()) return;
   soundPath.assign(GameConfig::SoundPath).append(soundName);

@@ -15,6 +15,7 @@
 #include "game/BattleManager.h"
 #include "game/CameraCtl.h"
 #include "game/PlayerData.h"
+#include "game/ScreenFlash.h"
 
 class GameManager : public engine::Component {
  public:
@@ -36,6 +37,9 @@ class GameManager : public engine::Component {
   // The player's progress; none before the first frame.
   ::PlayerData* PlayerData() const { return playerData.get(); }
 
+  // The veil that flashes over the planet when a strike lands, made under the UI root on first
+  // use; none without a UI root.
+  ::ScreenFlash* ScreenFlash();
   // Plays the sound "Sound/<soundName>" once; an empty name or a missing clip plays nothing.
   void PlaySound(std::string_view soundName);
   // Writes the progress under "PlayerData" now (nothing before it exists).
@@ -53,5 +57,6 @@ class GameManager : public engine::Component {
   static void KeepUnreadable(const std::string& stored);
 
   std::unique_ptr<::PlayerData> playerData;
+  engine::Ref<::ScreenFlash> screenFlash;
   std::string soundPath;  // kept between sounds: one plays with every strike
 };

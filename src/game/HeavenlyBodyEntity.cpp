@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/ImpactFeel.h"
 #include "sdk/SdkManager.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/HeavenlyBodyDataModule.h"
@@ -24,6 +25,7 @@
 #include "voxel/SphereEdit.h"
 #include "voxel/VoxelDebrisGround.h"
 #include "weapons/WeaponEntity.h"
+#include "weapons/WeaponEntity_SingleBullet.h"
 
 namespace {
 
@@ -52,8 +54,19 @@ const LocalModels::Bean::HeavenlyBody_Item* HeavenlyBodyEntity::Row() const {
   return heavenlyBodyData->HeavenlyBodyDataTemp()->DataTemp().get();
 }
 
+float HeavenlyBodyEntity::DestroyedShare() const {
+  voxel::VoxelVolume* volume = voxelGenerator.Get();
+  return volume ? volume->Volume().DestroyedShare() : 0.0f;
+}
+
+float HeavenlyBodyEntity::BestDestroyedShare() const {
+  const auto* row = Row();
+  return row ? destruction.Best(row->ID) : 0.0f;
+}
+
 void HeavenlyBodyEntity::InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callback loadComplete) {
   heavenlyBodyData = std::move(data);
+  destruction.Load();
   RestartStay();
   engine::Ref<HeavenlyBodyEntity> self(this);
   Callback completion = [self, loadComplete = std::move(loadComplete)] {
@@ -70,6 +83,7 @@ engine::Sequence HeavenlyBodyEntity::DelayedFirstLoad(engine::Ref<HeavenlyBodyEn
 
 void HeavenlyBodyEntity::OnReset(Callback callback, bool isLog) {
   if (engine::DebrisField* field = Debris()) field->Clear();
+  destruction.Save();
   voxel::VoxelVolume* volume = voxelGenerator.Get();
   voxel::VoxelWorldGenerator* generator = _worldGenerator.Get();
   if (volume && generator) {
@@ -138,6 +152,8 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
   Carve(hitPoint, radius);
   ThrowDebris(hitPoint, hitNormal, radius, record->WeaponDataTemp()->IsLight());
+  destruction.Offer(planet->ID, DestroyedShare());
+  FeelImpact(radius, *weapon);
   AssignNumbered(eventKey, "Destroy_Planet_Id_", planet->ID);
   AssignNumbered(eventValue, "", record->WeaponDataTemp()->DataTemp()->ID);
   SdkManager::LogEvent(eventKey, eventValue);
@@ -203,6 +219,17 @@ void HeavenlyBodyEntity::ThrowDebris(const glm::vec3& point, const glm::vec3& no
   field->Emit(burst);
 }
 
+void HeavenlyBodyEntity::FeelImpact(float radius, const WeaponEntity& weapon) {
+  if (dynamic_cast<const WeaponEntity_SingleBullet*>(&weapon)) return;
+  GameManager* game = GameManager::Instance;
+  ::CameraCtl* camera = game ? game->CameraCtl() : nullptr;
+  if (!camera || camera->RotationBlocked()) return;
+  const ImpactFeel feel = ImpactFeel::ForRadius(radius);
+  camera->Shake(feel.shake, feel.seconds);
+  if (ScreenFlash* flash = game->ScreenFlash()) flash->Flash(feel.flash, feel.seconds);
+  if (feel.rumble) game->PlaySound(ImpactFeel::RumbleSound);
+}
+
 void HeavenlyBodyEntity::ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up) {
   // Its +Y along the strike's normal from the moment it is switched on, so its burst sprays out
   // of this strike, not along the last one.
@@ -263,6 +290,12 @@ void HeavenlyBodyEntity::Release() {
   heavenlyBodyData.reset();
   engine::Destroy(gameObject);
 }
+
+void HeavenlyBodyEntity::OnApplicationPause(bool paused) {
+  if (paused) destruction.Save();
+}
+
+void HeavenlyBodyEntity::OnApplicationQuit() { destruction.Save(); }
 
 void HeavenlyBodyEntity::OnDestroy() {
   YieldTask::CoroutineManager::StopCoroutine(firstLoadTask);

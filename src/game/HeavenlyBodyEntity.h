@@ -19,6 +19,7 @@
 #include "engine/core/Object.h"
 #include "engine/tasks/Sequence.h"
 #include "engine/tasks/WaitForSeconds.h"
+#include "game/DestructionRecord.h"
 #include "game/HeavenlyBodyData.h"
 #include "util/CoroutineManager.h"
 #include "voxel/ModifyMode.h"
@@ -42,6 +43,10 @@ class HeavenlyBodyEntity : public engine::Component {
   const std::shared_ptr<::HeavenlyBodyData>& HeavenlyBodyData() const { return heavenlyBodyData; }
   // Seconds counted on the current planet.
   int LengthOfStay() const { return _lengthOfStay; }
+  // The share (0 .. 1) of the planet's rock the strikes since its last reset removed, and the
+  // best share ever reached on this planet (kept in the preference store).
+  float DestroyedShare() const;
+  float BestDestroyedShare() const;
 
   // First initialisation: one second of game time later the intact planet is generated; when its
   // surface is complete, loadComplete runs and the stay timer starts.
@@ -67,6 +72,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void Release();
 
   void OnDestroy() override;
+  // The best shares not stored yet go to the preference store before the game may stop.
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   static engine::Sequence DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion);
@@ -80,6 +88,9 @@ class HeavenlyBodyEntity : public engine::Component {
   void RestartStay();
   void Carve(const glm::vec3& centre, float radius);
   void ThrowDebris(const glm::vec3& point, const glm::vec3& normal, float radius, bool spray);
+  // Shakes the camera, flashes the screen and, for big strikes, rumbles; not for bullets (they
+  // come many a second) nor while a press weapon is aimed.
+  static void FeelImpact(float radius, const WeaponEntity& weapon);
   static void ShowEffect(std::string_view name, const glm::vec3& at, const glm::vec3& up);
   void ShowTooWeakTip();
 
@@ -96,4 +107,5 @@ class HeavenlyBodyEntity : public engine::Component {
   engine::Ref<engine::DebrisField> debris;
   std::uint64_t tintMaterial = 0;  // the material whose tint strikeTint holds; 0: none yet
   glm::vec3 strikeTint{0.5f};
+  DestructionRecord destruction;
 };

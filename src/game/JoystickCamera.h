@@ -14,12 +14,12 @@ class JoystickCamera : public engine::Component,
                        public engine::IPointerUpHandler {
  public:
   float dragOff = 50.0f;   // editor; pixels of drag per drag unit, default 50
-  float zoomOff = 0.02f;   // editor; pinch sensitivity, default 0.02 (no pinch zoom yet)
+  float zoomOff = 0.02f;   // editor; pinch sensitivity, default 0.02 (the camera pinch-zooms itself)
 
   Action<glm::vec2> ActionOnSingleDragChange;  // drag since the last event, in drag units
   Action<glm::vec2> ActionOnFirstTouch;        // screen position of a pointer going down
   Action<glm::vec2> ActionOnTouchUp;           // screen position of a pointer coming up
-  Action<float> ActionOnDoubleZoomChange;      // never raised: there is no pinch zoom yet
+  Action<float> ActionOnDoubleZoomChange;      // never raised: CameraCtl reads a pinch from the touches
 
   void OnPointerDown(engine::PointerEventData& eventData) override;
   void OnDrag(engine::PointerEventData& eventData) override;

@@ -38,6 +38,8 @@ int SdlInput::FreeFingerId() const {
 }
 
 void SdlInput::BeginFrame() {
+  scroll = 0.0f;
+  keysDown = 0;
   std::erase_if(contacts, [](const Contact& c) { return c.phase == TouchPhase::Ended || c.phase == TouchPhase::Canceled; });
   for (Contact& c : contacts) {
     c.framePosition = c.position;
@@ -116,6 +118,15 @@ void SdlInput::Handle(const SDL_Event& e) {
       }
       return;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      const float steps = static_cast<float>(e.wheel.y);
+      scroll += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
+      return;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat && e.key.keysym.sym == SDLK_F12) keysDown |= engine::Input::KeyBit(engine::KeyCode::F12);
+      return;
     default:
       return;
   }
@@ -137,6 +148,7 @@ void SdlInput::FillTouches(std::vector<engine::Touch>& touches) const {
 void SdlInput::Publish() {
   FillTouches(published);
   engine::Input::CopyFrame(published, mouse);
+  engine::Input::SetFrameExtras(scroll, keysDown);
 }
 
 }  // namespace platform

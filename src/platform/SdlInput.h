@@ -1,4 +1,5 @@
-// Turns SDL mouse and finger events into the engine's per-frame touches: the left mouse button
+// Turns SDL mouse and finger events into the engine's per-frame touches (and the wheel and the
+// game's keys into the frame's extras): the left mouse button
 // is one finger, each real finger is its own touch, and the synthetic mouse events SDL makes
 // from fingers are ignored so a tap never counts twice. Phases follow the frame: Began and
 // Ended are each seen for exactly one frame, even when a press and release arrive together.
@@ -61,6 +62,8 @@ class SdlInput {
   std::vector<engine::Touch> published;  // the last frame handed to engine::Input
   std::vector<PendingPress> pending;  // pressed again in the frame its previous contact ended
   glm::vec2 mouse{0.0f};
+  float scroll = 0.0f;    // wheel steps since BeginFrame
+  unsigned keysDown = 0;  // engine::Input::KeyBit of each key pressed since BeginFrame
   glm::vec2 pixelsPerPoint{1.0f};
   glm::vec2 drawable{1280.0f, 720.0f};
 };

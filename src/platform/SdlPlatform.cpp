@@ -230,6 +230,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       const SDL_Keycode key = event.key.keysym.sym;
       const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT);
       if (!event.key.repeat && (key == SDLK_F11 || altEnter)) ToggleFullscreen();
+      input.Handle(event);
       return;
     }
     default:
@@ -262,6 +263,17 @@ std::shared_ptr<engine::Texture2D> SdlPlatform::ReadPixels() const {
   if (framebuffer == 0) glReadBuffer(GL_BACK);
   glReadPixels(0, 0, image->width, image->height, GL_RGBA, GL_UNSIGNED_BYTE, image->pixels.data());
   return image;
+}
+
+bool SdlPlatform::SavePicture(const std::filesystem::path& file) {
+  if (!renderer) return false;
+  SDL_GL_MakeCurrent(window, context);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  renderer->Render(engine::Screen::Width(), engine::Screen::Height(), false);
+  glFinish();
+  const bool written = PngWriter::Write(file, *ReadPixels());
+  if (written) engine::Log::Info("Picture written to " + file.string());
+  return written;
 }
 
 void SdlPlatform::RequestScreenshot(std::filesystem::path file, int frame) {

@@ -63,6 +63,9 @@ class SdlPlatform final : public engine::Platform {
   void RequestScreenshot(std::filesystem::path file, int frame);
   // Writes the next presented frame to `file` and lets the run go on, so one run can write many.
   void CaptureNextFrame(std::filesystem::path file);
+  // The scene without the UI, drawn now into the frame's target and read back (the frame's own
+  // drawing follows and replaces it).
+  bool SavePicture(const std::filesystem::path& file) override;
   // Whether the last requested frame was written (false until it has been presented).
   bool ScreenshotWritten() const { return screenshotWritten; }
 

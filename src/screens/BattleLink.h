@@ -28,6 +28,10 @@ class BattleLink {
   // Regenerates the intact planet; loadComplete runs once its surface is ready. False, with
   // loadComplete never run, when there is no planet.
   virtual bool ResetHeavenlyBody(Callback loadComplete, bool isLog) = 0;
+  // The share (0 .. 1) of the current planet's rock removed since its last reset, and the best
+  // share reached on it; 0 while no planet is loaded.
+  virtual float DestroyedShare() const { return 0.0f; }
+  virtual float BestDestroyedShare() const { return 0.0f; }
 
   // The installed link, or else the game's.
   static BattleLink* Current();

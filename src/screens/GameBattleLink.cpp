@@ -53,3 +53,13 @@ bool GameBattleLink::ResetHeavenlyBody(Callback loadComplete, bool isLog) {
   planet->OnReset(std::move(loadComplete), isLog);
   return true;
 }
+
+float GameBattleLink::DestroyedShare() const {
+  HeavenlyBodyEntity* planet = Planet();
+  return planet ? planet->DestroyedShare() : 0.0f;
+}
+
+float GameBattleLink::BestDestroyedShare() const {
+  HeavenlyBodyEntity* planet = Planet();
+  return planet ? planet->BestDestroyedShare() : 0.0f;
+}

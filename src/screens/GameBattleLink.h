@@ -16,6 +16,8 @@ class GameBattleLink : public BattleLink {
   std::shared_ptr<HeavenlyBodyData> CurrentHeavenlyBody() const override;
   bool ChangeHeavenlyBody(int id, Callback loadComplete) override;
   bool ResetHeavenlyBody(Callback loadComplete, bool isLog) override;
+  float DestroyedShare() const override;
+  float BestDestroyedShare() const override;
 
  private:
   static BattleManager* Battle();

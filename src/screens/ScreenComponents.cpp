@@ -29,6 +29,8 @@ void RegisterViews(engine::ComponentRegistry& registry) {
       .Field("btnLevelUp", &UIMainView::btnLevelUp).Attribute(ui, "btnLevelUp")
       .Field("weaponType", &UIMainView::weaponType).Attribute(ui, "WeaponType")
       .Field("content", &UIMainView::content).Attribute(ui, "Content")
+      .Field("lblDestruction", &UIMainView::lblDestruction).Attribute(ui, "lblDestruction")
+      .Field("btnPhoto", &UIMainView::btnPhoto).Attribute(ui, "btnPhoto")
       .Field("leftPadding", &UIMainView::leftPadding)
       .Field("spacing", &UIMainView::spacing)
       .Field("delay", &UIMainView::delay)

@@ -1,11 +1,14 @@
 #include "screens/UIMainView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "game/PhotoTaker.h"
 #include "screens/BattleLink.h"
 #include "screens/ScreenProgress.h"
 #include "screens/UIHeavenlyBodyView.h"
@@ -51,6 +54,15 @@ SpeedSetting SettingOf(GameState state) {
 
 engine::Image* ButtonImage(const engine::Ref<engine::Button>& button) { return button ? button->GetImage() : nullptr; }
 
+// Tenths of a percent, the meter's precision.
+int PerMille(float share) {
+  return std::isfinite(share) ? static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * 1000.0f)) : 0;
+}
+
+std::string PercentText(int perMille) {
+  return std::to_string(perMille / 10) + "." + std::to_string(perMille % 10) + "%";
+}
+
 float RectWidth(engine::Transform* t) {
   auto* rect = dynamic_cast<engine::RectTransform*>(t);
   return rect ? rect->GetRect().width : 0.0f;
@@ -76,10 +88,28 @@ void UIMainView::InitView() {
     SdkManager::LogEvent(PointName::Click_Main_LevelUp);
     UIManager::getInstance().DoOpen<UILevelUpView>();
   });
+  GameTool::SetBtnFunc(btnPhoto.Get(), [] { PhotoTaker::Take(); });
   if (engine::RectTransform* root = UIManager::getInstance().UIRoot()) screenSize = root->GetRect().Size();
   _multiplexWeaponGroupList = std::make_unique<WeaponGroupList>(weaponType.Get());
   _multiplexWeaponList = std::make_unique<WeaponList>(content.Get());
   _multiplexWeaponGroupList->ActionOnSelectChange.Add([this](int index) { OnWeaponGroupSelect(index); });
+}
+
+void UIMainView::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::F12)) PhotoTaker::Take();
+  RefreshDestruction();
+}
+
+void UIMainView::RefreshDestruction() {
+  if (!lblDestruction) return;
+  const BattleLink* battle = BattleLink::Current();
+  const int now = PerMille(battle->DestroyedShare());
+  const int best = std::max(now, PerMille(battle->BestDestroyedShare()));
+  // The text is rebuilt only when a shown digit changes, not every frame.
+  const int shown = best * 1001 + now;
+  if (shown == shownDestruction) return;
+  shownDestruction = shown;
+  lblDestruction->text = "破坏度 " + PercentText(now) + "  最高 " + PercentText(best);
 }
 
 void UIMainView::OnOpen() {

@@ -1,6 +1,7 @@
 // The screen that stays over the planet: weapon group tabs, the weapons of the selected group
 // sliding in from the left, the three speed buttons (pause, half, double) that set the engine's
-// time scale, and the buttons that open planet selection, reset and level-up.
+// time scale, the buttons that open planet selection, reset and level-up, the destruction meter
+// over the planet and the photo button.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/WeaponData.h"
 #include "screens/GameState.h"
 #include "screens/UIItemWeapon.h"
@@ -35,6 +37,8 @@ class UIMainView : public UIView<UIMainView> {
   engine::Ref<engine::Button> btnLevelUp;
   engine::Ref<engine::RectTransform> weaponType;
   engine::Ref<engine::RectTransform> content;
+  engine::Ref<engine::Text> lblDestruction;  // "破坏度 12.3%" and the planet's best
+  engine::Ref<engine::Button> btnPhoto;
 
   // Editor values, UI units and seconds.
   float leftPadding = 29.0f;  // before the first weapon button (and after the last)
@@ -43,6 +47,7 @@ class UIMainView : public UIView<UIMainView> {
   float time = 0.2f;          // of one slide-in
 
   void InitView() override;
+  void Update() override;
 
   // Selects the weapon in the battle controller (the selected one deselects) and redraws the
   // weapon buttons.
@@ -61,10 +66,12 @@ class UIMainView : public UIView<UIMainView> {
   // Sends the button's click event, toggles between `state` and normal speed, and applies it.
   void OnSpeedButton(std::string_view clickEvent, GameState state);
   void ApplyGameState();
+  void RefreshDestruction();
 
   std::unique_ptr<WeaponGroupList> _multiplexWeaponGroupList;
   std::unique_ptr<WeaponList> _multiplexWeaponList;
   int _selectWeaponGroupId = 0;
   GameState _gameState = GameState::None;
   glm::vec2 screenSize{0.0f};
+  int shownDestruction = -1;  // tenths of a percent shown, now and best, packed; -1: none yet
 };

@@ -8,7 +8,11 @@
 #include "util/UVAnimation_MeshRenderer.h"
 
 void RegisterCameraAndToolComponents(engine::ComponentRegistry& registry) {
-  registry.Register<CameraCtl>("CameraCtl").Field("target", &CameraCtl::target).Field("speed", &CameraCtl::speed);
+  registry.Register<CameraCtl>("CameraCtl")
+      .Field("target", &CameraCtl::target)
+      .Field("speed", &CameraCtl::speed)
+      .Field("nearest", &CameraCtl::nearest)
+      .Field("farthest", &CameraCtl::farthest);
   registry.Register<JoystickCamera>("JoystickCamera")
       .Field("dragOff", &JoystickCamera::dragOff)
       .Field("zoomOff", &JoystickCamera::zoomOff);

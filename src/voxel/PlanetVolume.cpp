@@ -1,5 +1,6 @@
 #include "voxel/PlanetVolume.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -37,6 +38,13 @@ void PlanetVolume::Regenerate() {
   pristineBuild = PristineBuild::Start(grid, worldSettings, pool);
   awaitingPristine = true;
   loadTicket = 0;
+}
+
+float PlanetVolume::DestroyedShare() const {
+  const std::int64_t total = volume.PristineSolid();
+  if (total <= 0) return 0.0f;
+  const std::int64_t removed = std::clamp<std::int64_t>(volume.SolidRemoved(), 0, total);
+  return static_cast<float>(static_cast<double>(removed) / static_cast<double>(total));
 }
 
 void PlanetVolume::SetLoadCompleteCallback(std::function<void()> callback) {

@@ -110,6 +110,9 @@ class PlanetVolume {
 
   const VoxelGrid& Grid() const { return grid; }
   const Volume& Samples() const { return volume; }
+  // The share (0 .. 1) of the intact planet's solid samples the edits since the last
+  // regeneration removed; edits that add rock count against it, never below 0.
+  float DestroyedShare() const;
   int ChunkCount() const { return grid.ChunkCount(); }
   const ChunkSurface& Surface(int chunk) const { return surfaces[chunk]; }
   // Chunks whose surface was swapped in by the last Update().

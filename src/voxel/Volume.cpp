@@ -1,5 +1,7 @@
 #include "voxel/Volume.h"
 
+#include "voxel/SolidCount.h"
+
 #include <cstring>
 #include <type_traits>
 #include <unordered_set>
@@ -51,6 +53,8 @@ void Volume::InstallPristine(std::vector<std::shared_ptr<const ChunkSamples>> ch
     Refresh(i);
   }
   for (auto& box : changed) box = {};
+  pristineSolid = CountSolid(*this);
+  solidRemoved = 0;
 }
 
 void Volume::Release(int index) {
@@ -162,6 +166,7 @@ std::vector<GridBox> Volume::RestorePristine() {
     if (!changed[i].Empty()) boxes.push_back(changed[i]);
     changed[i] = {};
   }
+  solidRemoved = 0;
   return boxes;
 }
 

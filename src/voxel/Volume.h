@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,12 @@ class Volume {
   // Returns every modified chunk to the intact planet; yields the sample boxes that had changed.
   std::vector<GridBox> RestorePristine();
 
+  // Solid samples of the intact planet, and how many fewer the live state holds (negative when
+  // edits added rock), kept from the edits: an edit reports its own change.
+  std::int64_t PristineSolid() const { return pristineSolid; }
+  std::int64_t SolidRemoved() const { return solidRemoved; }
+  void NoteSolidRemoved(std::int64_t samples) { solidRemoved += samples; }
+
   void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
   std::size_t Bytes() const;
 
@@ -68,6 +75,8 @@ class Volume {
   std::vector<char> modified;
   std::vector<GridBox> changed;
   std::vector<ChunkView> views;
+  std::int64_t pristineSolid = 0;
+  std::int64_t solidRemoved = 0;
 };
 
 }  // namespace voxel

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "voxel/SolidCount.h"
 
 namespace voxel {
 namespace {
@@ -61,9 +62,14 @@ void Refuse(const std::string& why) {
   engine::Log::Warning("voxel: sphere modification ignored: " + why);
 }
 
-// Applies the brush to the samples of one chunk inside the box; returns the samples changed.
-int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chunk,
-                 const GridBox& box, GridBox& changed) {
+struct ChunkChange {
+  int samples = 0;
+  int solidRemoved = 0;
+};
+
+// Applies the brush to the samples of one chunk inside the box.
+ChunkChange ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chunk,
+                         const GridBox& box, GridBox& changed) {
   const VoxelGrid& grid = volume.Grid();
   const int index = grid.ChunkIndex(chunk);
   const glm::ivec3 origin = chunk * kChunkSize;
@@ -72,14 +78,14 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
   // large strike's box reaches above the ground) and, in the others, every empty sample before
   // measuring its distance.
   const bool emptying = brush.mode == ModifyMode::Empty;
-  if (emptying && source.IsUniform() && source.UniformValue() == kEmpty) return 0;
+  if (emptying && source.IsUniform() && source.UniformValue() == kEmpty) return {};
   Sample* data = nullptr;
   const float reach = brush.Reach();
   // Deeper than this inside an emptying sphere every sample saturates to empty.
   const float core = brush.mode == ModifyMode::Empty && brush.depth == kFinestDepth
                          ? brush.radius - kWallBandVoxels
                          : -1.0f;
-  int count = 0;
+  ChunkChange count;
   for (int z = box.min.z; z <= box.max.z; ++z) {
     for (int y = box.min.y; y <= box.max.y; ++y) {
       int x0 = box.min.x, x1 = box.max.x;
@@ -116,7 +122,8 @@ int ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::ivec3& chu
         data[i] = after;
         changedFirst = std::min(changedFirst, x);
         changedLast = x;
-        ++count;
+        ++count.samples;
+        count.solidRemoved += SolidRemovedBy(before, after);
       }
       if (changedFirst <= changedLast) {
         changed.Add({changedFirst, y, z});
@@ -168,6 +175,7 @@ EditResult VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit) {
 void VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit, EditResult& result) {
   result.accepted = false;
   result.samplesChanged = 0;
+  result.solidRemoved = 0;
   result.changed = GridBox{};
   result.changedParts.clear();
   if (!Validate(edit)) return;
@@ -192,12 +200,14 @@ void VolumeEditor::ApplySphere(Volume& volume, const SphereEdit& edit, EditResul
         const glm::ivec3 chunk(cx, cy, cz);
         const GridBox part = box.Intersect(grid.ChunkSampleBox(chunk));
         GridBox changed;
-        const int n = ApplyToChunk(volume, brush, chunk, part, changed);
-        if (n == 0) continue;
+        const ChunkChange n = ApplyToChunk(volume, brush, chunk, part, changed);
+        if (n.samples == 0) continue;
         const int index = grid.ChunkIndex(chunk);
         volume.NoteChanged(index, changed);
+        volume.NoteSolidRemoved(n.solidRemoved);
         volume.CompactChunk(index);
-        result.samplesChanged += n;
+        result.samplesChanged += n.samples;
+        result.solidRemoved += n.solidRemoved;
         result.changed.Add(changed);
         result.changedParts.push_back(changed);
       }

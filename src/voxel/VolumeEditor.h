@@ -1,6 +1,7 @@
 // Applies sphere modifications (in the volume's local space) to a Volume: validates the
 // arguments, writes only editable samples, copies chunks on first write and reports what
-// changed so the surface around it can be rebuilt.
+// changed so the surface around it can be rebuilt, and how much rock it removed (for the
+// destruction meter, which the volume keeps).
 #pragma once
 
 #include <vector>
@@ -14,6 +15,7 @@ namespace voxel {
 struct EditResult {
   bool accepted = false;
   int samplesChanged = 0;
+  int solidRemoved = 0;               // solid samples made empty, less empty ones made solid
   GridBox changed;                    // global sample coordinates, all changes
   std::vector<GridBox> changedParts;  // the same, one box per chunk that changed
 };

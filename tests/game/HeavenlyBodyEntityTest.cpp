@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/EngineFixture.h"
 #include "engine/core/GameObject.h"
@@ -23,8 +25,18 @@
 #include "engine/resources/Layers.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/CameraCtl.h"
+#include "game/DestructionRecord.h"
 #include "game/GameManager.h"
 #include "game/HeavenlyBodyEntity.h"
+#include "game/ImpactFeel.h"
+#include "game/ScreenFlash.h"
+#include "voxel/SolidCount.h"
+#include "weapons/WeaponEntity_SingleBullet.h"
 #include "game/RecordingAudio.h"
 #include "ui/UiFrameworkComponents.h"
 #include "game/PlanetComponents.h"
@@ -586,6 +598,150 @@ TEST_F(HeavenlyBodyEntityTest, DebrisFallsBackAndRestsOnTheVoxelPlanet) {
     EXPECT_TRUE(touching) << "resting in the air, " << glm::distance(p, at) << " from the strike";
     EXPECT_GT(glm::dot(glm::normalize(p), side), 0.3f) << "around the strike, on this side of a small planet";
   }
+}
+
+// Solid samples of the planet read one by one, as the meter must count them.
+std::int64_t SolidSamples(const voxel::Volume& samples) {
+  const glm::ivec3 n = samples.Grid().SampleCounts();
+  std::int64_t solid = 0;
+  for (int z = 0; z < n.z; ++z) {
+    for (int y = 0; y < n.y; ++y) {
+      for (int x = 0; x < n.x; ++x) solid += voxel::IsSolid(samples.Get({x, y, z}));
+    }
+  }
+  return solid;
+}
+
+TEST_F(HeavenlyBodyEntityTest, MeterShowsTheRemovedShareAndAResetZeroesItButKeepsTheBest) {
+  MakePlanet();
+  Load();
+  const std::int64_t intact = SolidSamples(volume->Volume().Samples());
+  EXPECT_EQ(entity->DestroyedShare(), 0.0f);
+  EXPECT_EQ(entity->BestDestroyedShare(), 0.0f);
+
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint({0, 0, 1}, &normal);
+  entity->OnHit(at, weapon, "", normal, "", 2.0f);
+  const glm::vec3 other = SurfacePoint({1, 0, 0}, &normal);
+  entity->OnHit(other, weapon, "", normal, "", 1.0f);
+  const std::int64_t removed = intact - SolidSamples(volume->Volume().Samples());
+  ASSERT_GT(removed, 0);
+  EXPECT_EQ(volume->Volume().Samples().SolidRemoved(), removed) << "to the voxel";
+  const float share = static_cast<float>(static_cast<double>(removed) / static_cast<double>(intact));
+  EXPECT_FLOAT_EQ(entity->DestroyedShare(), share);
+  EXPECT_FLOAT_EQ(entity->BestDestroyedShare(), share);
+
+  int resets = 0;
+  entity->OnReset([&] { ++resets; }, true);
+  EXPECT_EQ(entity->DestroyedShare(), 0.0f) << "the reset starts the meter again at once";
+  EXPECT_FLOAT_EQ(entity->BestDestroyedShare(), share);
+  StepUntil([&] { return resets > 0; });
+  EXPECT_EQ(entity->DestroyedShare(), 0.0f);
+  const auto stored = nlohmann::json::parse(engine::PlayerPrefs::GetString(DestructionRecord::PrefKey));
+  EXPECT_FLOAT_EQ(stored.at("101").get<float>(), share);
+
+  // A smaller round after the reset leaves the best; a new record reads it back.
+  entity->OnHit(SurfacePoint({0, 1, 0}, &normal), weapon, "", normal, "", 0.5f);
+  EXPECT_GT(entity->DestroyedShare(), 0.0f);
+  EXPECT_LT(entity->DestroyedShare(), share);
+  EXPECT_FLOAT_EQ(entity->BestDestroyedShare(), share);
+  DestructionRecord reread;
+  reread.Load();
+  EXPECT_FLOAT_EQ(reread.Best(101), share);
+  EXPECT_EQ(reread.Best(102), 0.0f);
+  // The meter adds no analytics: one event per strike and one per logged reset, as before.
+  EXPECT_EQ(Events("Destroy_Planet_Id_").size(), 3u);
+  EXPECT_EQ(Events("Planet_Reset_Id_").size(), 1u);
+}
+
+TEST_F(HeavenlyBodyEntityTest, ABestNotStoredYetIsStoredWhenTheGamePauses) {
+  MakePlanet();
+  Load();
+  glm::vec3 normal;
+  entity->OnHit(SurfacePoint({0, 0, 1}, &normal), weapon, "", normal, "", 1.0f);
+  const auto stored = [] {
+    return nlohmann::json::parse(engine::PlayerPrefs::GetString(DestructionRecord::PrefKey)).at("101").get<float>();
+  };
+  ASSERT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 0.4f);  // a sliver more
+  ASSERT_GT(entity->BestDestroyedShare(), stored());
+  app->SetPaused(true);
+  EXPECT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
+  app->SetPaused(false);
+}
+
+TEST(ImpactFeel, GrowsWithTheRadiusUpToACapAndRumblesOnlyForBigStrikes) {
+  struct Case {
+    float radius;
+    bool feels;
+    bool rumble;
+  };
+  const Case cases[] = {{0.0f, false, false},  {-1.0f, false, false}, {NAN, false, false},
+                        {INFINITY, false, false}, {0.3f, true, false},  {1.0f, true, false},
+                        {ImpactFeel::RumbleRadius, true, true}, {4.0f, true, true}, {1e9f, true, true}};
+  ImpactFeel last;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.radius);
+    const ImpactFeel feel = ImpactFeel::ForRadius(c.radius);
+    EXPECT_EQ(feel.shake > 0.0f && feel.flash > 0.0f && feel.seconds > 0.0f, c.feels);
+    EXPECT_EQ(feel.rumble, c.rumble);
+    EXPECT_LE(feel.flash, 1.0f);
+    EXPECT_LE(feel.seconds, 1.0f) << "short";
+    if (c.feels && last.shake > 0.0f) {
+      EXPECT_GE(feel.shake, last.shake);
+      EXPECT_GE(feel.flash, last.flash);
+    }
+    if (c.feels) last = feel;
+  }
+  EXPECT_LT(ImpactFeel::ForRadius(0.3f).shake, ImpactFeel::ForRadius(1.0f).shake);
+  EXPECT_EQ(ImpactFeel::ForRadius(1e9f).shake, ImpactFeel::ForRadius(100.0f).shake) << "capped";
+}
+
+TEST_F(HeavenlyBodyEntityTest, StrikesShakeAndFlashExceptBulletsAndWhileAPressWeaponIsAimed) {
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->transform->SetPosition({0.0f, 0.0f, -20.0f});
+  cameraObject->AddComponent<engine::Camera>();
+  CameraCtl* camera = cameraObject->AddComponent<CameraCtl>();
+  manager->cameraCtl = camera;
+  manager->uiRoot = static_cast<engine::RectTransform*>(
+      engine::GameObject::CreateWith<engine::RectTransform>("UIRoot")->transform);
+  bool aiming = false;
+  camera->isPreAttack = [&aiming] { return aiming; };
+  MakePlanet();
+  Load();
+  auto* bullet = engine::GameObject::Create("Bullet")->AddComponent<WeaponEntity_SingleBullet>();
+  bullet->InitCmp(manager->PlayerData()->GetWeaponData(6), nullptr, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  ASSERT_NE(bullet->WeaponData(), nullptr);
+
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint({0, 0, -1}, &normal);
+  entity->OnHit(at, bullet, "", normal, "", 1.0f);
+  EXPECT_EQ(camera->ShakeAmplitude(), 0.0f) << "bullets come many a second: no shake";
+  EXPECT_EQ(manager->ScreenFlash()->Opacity(), 0.0f);
+
+  aiming = true;
+  entity->OnHit(SurfacePoint({0, 1, 0}, &normal), weapon, "", normal, "", 1.0f);
+  EXPECT_EQ(camera->ShakeAmplitude(), 0.0f) << "never while a press weapon is aimed";
+  EXPECT_EQ(manager->ScreenFlash()->Opacity(), 0.0f);
+
+  aiming = false;
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 1.0f);
+  const ImpactFeel small = ImpactFeel::ForRadius(Radius());
+  EXPECT_FLOAT_EQ(camera->ShakeAmplitude(), small.shake);
+  EXPECT_FLOAT_EQ(manager->ScreenFlash()->Opacity(), small.flash);
+  entity->OnHit(SurfacePoint({-1, 0, 0}, &normal), weapon, "", normal, "", 4.0f);
+  EXPECT_FLOAT_EQ(camera->ShakeAmplitude(), ImpactFeel::ForRadius(4.0f * Radius()).shake) << "the bigger one wins";
+
+  // Both ease out and are gone within their time; the camera is back where it stood.
+  float lastFlash = manager->ScreenFlash()->Opacity();
+  for (int frame = 0; frame < 60; ++frame) {
+    Step(1.0f / 60.0f);
+    EXPECT_LE(manager->ScreenFlash()->Opacity(), lastFlash);
+    lastFlash = manager->ScreenFlash()->Opacity();
+  }
+  EXPECT_EQ(lastFlash, 0.0f);
+  EXPECT_NEAR(glm::distance(cameraObject->transform->Position(), glm::vec3(0.0f, 0.0f, -20.0f)), 0.0f, 1e-4f);
+  EXPECT_NE(engine::Resources::Load<engine::AudioClip>("Sound/" + std::string(ImpactFeel::RumbleSound)), nullptr);
 }
 
 }  // namespace

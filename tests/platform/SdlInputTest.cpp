@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <SDL2/SDL_events.h>
 #include <SDL2/SDL_touch.h>
 
+#include "engine/input/Input.h"
 #include "platform/SdlInput.h"
 
 namespace platform {
@@ -111,6 +114,57 @@ TEST_F(SdlInputTest, CancelEndsEveryContact) {
   input.CancelAll();
   EXPECT_EQ(Phases(input.Touches()), (std::vector{TouchPhase::Canceled, TouchPhase::Canceled}));
   EXPECT_TRUE(Frame({MouseButton(false, 10, 10)}).empty());  // the late release finds nothing
+}
+
+SDL_Event Wheel(int y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  e.wheel.direction = direction;
+  e.wheel.which = which;
+  return e;
+}
+
+SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.repeat = repeat ? 1 : 0;
+  return e;
+}
+
+// The wheel and F12 reach engine::Input for the frame they came in, and only that frame.
+TEST_F(SdlInputTest, WheelStepsAndF12AreTheFramesOwn) {
+  struct Case {
+    const char* name;
+    std::vector<SDL_Event> events;
+    float scroll;
+    bool f12;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0.0f, false},
+      {"two steps away", {Wheel(1), Wheel(1)}, 2.0f, false},
+      {"a step towards", {Wheel(-1)}, -1.0f, false},
+      {"flipped wheels count as the user turned them", {Wheel(1, SDL_MOUSEWHEEL_FLIPPED)}, -1.0f, false},
+      {"a touch pad's wheel copy is ignored", {Wheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID)}, 0.0f, false},
+      {"F12", {Key(SDLK_F12)}, 0.0f, true},
+      {"a held F12's repeats", {Key(SDLK_F12, true)}, 0.0f, false},
+      {"other keys", {Key(SDLK_F11), Key(SDLK_a)}, 0.0f, false},
+      {"all at once", {Wheel(2), Key(SDLK_F12), Wheel(-1)}, 1.0f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input.BeginFrame();
+    for (const SDL_Event& e : c.events) input.Handle(e);
+    input.Publish();
+    EXPECT_EQ(engine::Input::MouseScrollDelta(), c.scroll);
+    EXPECT_EQ(engine::Input::GetKeyDown(engine::KeyCode::F12), c.f12);
+  }
+  input.BeginFrame();
+  input.Publish();
+  EXPECT_EQ(engine::Input::MouseScrollDelta(), 0.0f) << "the next frame starts without them";
+  EXPECT_FALSE(engine::Input::GetKeyDown(engine::KeyCode::F12));
+  engine::Input::Reset();
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ class FakeBattle : public BattleLink {
     pending = std::move(loadComplete);
     return true;
   }
+  float DestroyedShare() const override { return destroyed; }
+  float BestDestroyedShare() const override { return best; }
   // The planet's regenerated surface is ready.
   void Complete() {
     ASSERT_TRUE(pending) << "no planet load is running";
@@ -76,6 +78,8 @@ class FakeBattle : public BattleLink {
   std::vector<int> selections;
   std::vector<int> changes;
   std::vector<bool> resets;
+  float destroyed = 0.0f;
+  float best = 0.0f;
 };
 
 class ScreenTest : public engine::UiTest {

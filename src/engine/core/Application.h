@@ -28,6 +28,12 @@ class Platform {
   virtual void PollEvents() = 0;
   // Shows the drawn frame.
   virtual void Present() {}
+  // Draws the 3D scene as it stands, without the UI, and writes it to a PNG file; false (with a
+  // log line) when nothing can draw or the file could not be written. Headless runs draw nothing.
+  virtual bool SavePicture(const std::filesystem::path& file) {
+    (void)file;
+    return false;
+  }
 };
 
 class Application {
@@ -55,6 +61,7 @@ class Application {
   void RemoveHook(std::uint64_t id);
 
   void SetPlatform(Platform* value) { platform = value; }
+  Platform* GetPlatform() const { return platform; }
   const Options& GetOptions() const { return options; }
   const std::filesystem::path& DataDir() const { return dataDir; }
 

@@ -1,5 +1,6 @@
-// Touches and the pointer for the current frame. The platform (or a test) sets them before the
-// frame's updates; the mouse acts as finger 0, and the pointer is the first touch or the mouse.
+// Touches, the pointer, the mouse wheel and the keys pressed for the current frame. The platform
+// (or a test) sets them before the frame's updates; the mouse acts as finger 0, and the pointer
+// is the first touch or the mouse.
 #pragma once
 
 #include <span>
@@ -10,6 +11,9 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the game reads; the platform keeps the rest (F11: fullscreen) to itself.
+enum class KeyCode { F12 };
 
 struct Touch {
   int fingerId = 0;
@@ -25,17 +29,27 @@ class Input {
   static const std::vector<Touch>& Touches() { return state.touches; }
   // The pointer in pixels (z = 0): the first touch, otherwise the mouse.
   static glm::vec3 MousePosition() { return glm::vec3(state.pointer, 0.0f); }
+  // Wheel steps this frame, positive away from the user (scrolling up).
+  static float MouseScrollDelta() { return state.scroll; }
+  // Whether the key went down this frame.
+  static bool GetKeyDown(KeyCode key) { return (state.keysDown & KeyBit(key)) != 0; }
 
-  // Written by the platform or a test before each frame.
+  // Written by the platform or a test before each frame; a new frame has no wheel or keys until
+  // SetFrameExtras gives them.
   static void SetFrame(std::vector<Touch> touches, glm::vec2 mousePosition);
   // The same, copied into the kept storage: the platform calls it every frame without allocating.
   static void CopyFrame(std::span<const Touch> touches, glm::vec2 mousePosition);
+  // The wheel and the keys of the frame (keysDown: KeyBit of each key pressed).
+  static void SetFrameExtras(float scroll, unsigned keysDown);
+  static unsigned KeyBit(KeyCode key) { return 1u << static_cast<unsigned>(key); }
   static void Reset();
 
  private:
   struct State {
     std::vector<Touch> touches;
     glm::vec2 pointer{0.0f};
+    float scroll = 0.0f;
+    unsigned keysDown = 0;
   };
   static State state;
 };

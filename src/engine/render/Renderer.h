@@ -1,20 +1,22 @@
 // Draws a frame into the bound framebuffer: the clear colour or starfield of Camera::Main(),
 // every visible renderer of the scene (instanced, one draw per planet chunk, lines and
-// particles merged per material, strike debris in one draw), then the frame's UI on top. Closed surfaces hide their back
-// faces (Material::CullsBackFaces). Leaves the GL state as it found it. Keeps its storage
-// from frame to frame, so a steady scene renders without allocating.
+// particles merged per material, strike debris in one draw), then the frame's UI on top.
+// Closed surfaces hide their back faces (Material::CullsBackFaces). Leaves the GL state as it
+// found it. Keeps its storage from frame to frame, so a steady scene renders without allocating.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life; the platform makes
 // one, owns the renderer and calls Render at FrameStage::Render.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/DebrisRenderer.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/OcclusionCulling.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneCollector.h"
@@ -34,12 +36,15 @@ class Renderer {
 
   // False when a shader failed to build (logged); frames then draw what they still can.
   bool IsReady() const;
-  // One frame of `width` x `height` pixels (the Screen size by default).
-  void Render(int width, int height);
+  // One frame of `width` x `height` pixels (the Screen size by default); without drawUi, the
+  // scene alone (a picture of the planet).
+  void Render(int width, int height, bool drawUi = true);
   void Render();
   const RenderStats& LastFrameStats() const { return stats; }
   const SceneCollector& Collector() const { return collector; }
   const GpuMeshCache& MeshCache() const { return meshes; }
+  // Off: every occlusion-tested renderer is drawn (for comparing pictures).
+  void SetOcclusionCulling(bool on) { occlusion.SetEnabled(on); }
 
  private:
   struct Lighting {
@@ -54,6 +59,9 @@ class Renderer {
   void DrawDebris(const glm::mat4& viewProj, const Lighting& light);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
+  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light);
+  void TestBoxes(const glm::mat4& viewProj);
+  static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
   ShaderProgram& ProgramFor(ShaderKind kind);
   static void SetBlend(ShaderKind kind);
@@ -69,7 +77,10 @@ class Renderer {
   UiPass ui;
   SceneCollector collector;
   RenderQueue queue;
+  OcclusionCulling occlusion;
+  std::vector<const DrawItem*> waiting;  // occlusion-tested items whose box is tested after the rest
   std::shared_ptr<Mesh> starMesh;
+  std::shared_ptr<Mesh> boxMesh;
   size_t instanceCapacity = 0;  // bytes of the instance buffer's storage
   // What the frame has bound so far, so consecutive draws skip repeating it.
   const ShaderProgram* boundProgram = nullptr;

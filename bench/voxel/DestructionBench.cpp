@@ -1,0 +1,102 @@
+// The destruction meter against counting afresh. The meter keeps the removed solid samples from
+// the edits: per strike it costs one comparison for each sample the strike changed (as the
+// editor meets them) and a division to read the share. Counting afresh reads every live chunk
+// (one value for a uniform chunk, 32 KB for every other). Both on the default planet struck as
+// the game strikes it (radius 0.3, 1 and 3); the meter's cost is timed over each strike's own
+// changed samples, the count over the volume just after that strike.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "voxel/BenchSupport.h"
+#include "voxel/SolidCount.h"
+
+namespace bench {
+namespace {
+
+struct Change {
+  voxel::Sample before, after;
+};
+
+// The samples within reach of a strike at `centre`, in sample space order.
+void ReadAround(const voxel::PlanetVolume& planet, const glm::vec3& centre, float radius,
+                std::vector<voxel::Sample>& out) {
+  const voxel::VoxelGrid& grid = planet.Grid();
+  const glm::vec3 c = grid.ToSampleSpace(centre);
+  const float reach = radius / grid.VoxelSize() + 4.0f;
+  const glm::ivec3 lo(glm::floor(c - reach)), hi(glm::ceil(c + reach));
+  out.clear();
+  for (int z = lo.z; z <= hi.z; ++z) {
+    for (int y = lo.y; y <= hi.y; ++y) {
+      for (int x = lo.x; x <= hi.x; ++x) out.push_back(planet.Samples().Get({x, y, z}));
+    }
+  }
+}
+
+double NanosecondsPerRun(int runs, Clock::time_point start) { return MillisecondsSince(start) * 1e6 / runs; }
+
+void DestructionMeterVsRescan(benchmark::State& state) {
+  constexpr int kStrikes = 30;
+  constexpr int kTallyRuns = 200;
+  constexpr int kRescanRuns = 5;
+  const float radii[] = {0.3f, 1.0f, 3.0f};
+  voxel::PlanetVolume planet;
+  std::vector<double> meter, rescan, share;
+  std::vector<voxel::Sample> before, after;
+  std::vector<Change> changes;
+  std::int64_t checksum = 0;
+  for (auto _ : state) {
+    planet.Regenerate();
+    planet.Finish();
+    const std::vector<glm::vec3> points = SurfacePoints(planet, kStrikes, 41);
+    for (int i = 0; i < kStrikes; ++i) {
+      const float radius = radii[i % 3];
+      ReadAround(planet, points[i], radius, before);
+      const Clock::time_point editStart = Clock::now();
+      planet.ModifySphere(Strike(points[i], radius));
+      const double editNs = MillisecondsSince(editStart) * 1e6;
+      ReadAround(planet, points[i], radius, after);
+      changes.clear();
+      for (std::size_t k = 0; k < before.size(); ++k) {
+        if (before[k] != after[k]) changes.push_back({before[k], after[k]});
+      }
+      const Clock::time_point tallyStart = Clock::now();
+      for (int run = 0; run < kTallyRuns; ++run) {
+        std::int64_t removed = 0;
+        for (const Change& c : changes) removed += voxel::SolidRemovedBy(c.before, c.after);
+        benchmark::DoNotOptimize(removed);
+        float shown = planet.DestroyedShare();
+        benchmark::DoNotOptimize(shown);
+        benchmark::ClobberMemory();
+      }
+      meter.push_back(NanosecondsPerRun(kTallyRuns, tallyStart));
+      const Clock::time_point rescanStart = Clock::now();
+      for (int run = 0; run < kRescanRuns; ++run) {
+        std::int64_t solid = voxel::CountSolid(planet.Samples());
+        benchmark::DoNotOptimize(solid);
+        checksum += solid;
+      }
+      rescan.push_back(NanosecondsPerRun(kRescanRuns, rescanStart));
+      share.push_back(editNs > 0.0 ? meter.back() / editNs : 0.0);
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  const double ours = Percentile(meter, 0.5), peer = Percentile(rescan, 0.5);
+  Summary summary(state);
+  summary.Add("destruction_meter_vs_rescan", "ns", ours, peer);
+  state.counters["meter_ns_p99"] = Percentile(meter, 0.99);
+  state.counters["rescan_ns_min"] = Minimum(rescan);
+  state.counters["meter_share_of_strike_edit"] = Percentile(share, 0.5);
+  // The ratio for each strike size (every third strike has the same radius).
+  for (std::size_t r = 0; r < std::size(radii); ++r) {
+    std::vector<double> ratios;
+    for (std::size_t i = r; i < meter.size(); i += std::size(radii)) ratios.push_back(rescan[i] / meter[i]);
+    state.counters["ratio_r" + std::to_string(radii[r]).substr(0, 3)] = Percentile(ratios, 0.5);
+  }
+  state.counters["destroyed_share_after"] = planet.DestroyedShare();
+}
+BENCHMARK(DestructionMeterVsRescan)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace bench
