@@ -170,6 +170,17 @@ double BattleScenario::Frame() {
   return ms;
 }
 
+double BattleScenario::QuietFrame() {
+  ++frame;
+  const auto start = std::chrono::steady_clock::now();
+  MainThreadAllocations::Start();
+  app->Step(kFrame);
+  MainThreadAllocations::Stop();
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  pacer.Wait();
+  return ms;
+}
+
 int BattleScenario::VolumeWorkers() const {
   voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
   return volume ? volume->Volume().WorkerCount() : -1;

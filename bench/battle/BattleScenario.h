@@ -63,6 +63,9 @@ class BattleScenario {
   // Returns the main-thread milliseconds of the frame (drawing and finishing it included when
   // rendered); waits for the frame's end afterwards.
   double Frame();
+  // One frame of the game as it stands, with no weapon launched and the finger left as it is;
+  // timed and counted as Frame() is.
+  double QuietFrame();
   // What the battle did so far, to show the scenario is the one meant.
   int Launches() const { return launches; }
   int BeamFramesLost() const { return beamFramesLost; }

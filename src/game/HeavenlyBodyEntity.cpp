@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialTint.h"
 #include "engine/resources/Resources.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
@@ -22,6 +23,7 @@
 #include "ui/PopupBoxManager.h"
 #include "util/PoolManager.h"
 #include "voxel/SphereEdit.h"
+#include "voxel/VoxelDebrisGround.h"
 #include "weapons/WeaponEntity.h"
 #include "weapons/WeaponEntity_SingleBullet.h"
 
@@ -80,6 +82,7 @@ engine::Sequence HeavenlyBodyEntity::DelayedFirstLoad(engine::Ref<HeavenlyBodyEn
 }
 
 void HeavenlyBodyEntity::OnReset(Callback callback, bool isLog) {
+  if (engine::DebrisField* field = Debris()) field->Clear();
   destruction.Save();
   voxel::VoxelVolume* volume = voxelGenerator.Get();
   voxel::VoxelWorldGenerator* generator = _worldGenerator.Get();
@@ -148,6 +151,7 @@ void HeavenlyBodyEntity::OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, 
   }
   if (!boomEffectName.empty()) ShowEffect(boomEffectName, hitPoint, hitNormal);
   Carve(hitPoint, radius);
+  ThrowDebris(hitPoint, hitNormal, radius, record->WeaponDataTemp()->IsLight());
   destruction.Offer(planet->ID, DestroyedShare());
   FeelImpact(radius, *weapon);
   AssignNumbered(eventKey, "Destroy_Planet_Id_", planet->ID);
@@ -178,6 +182,41 @@ void HeavenlyBodyEntity::Carve(const glm::vec3& centre, float radius) {
   edit.mode = VoxelModifyMode;
   edit.dimension = kStrikeDimension;
   volume->Volume().ModifySphere(edit);
+}
+
+engine::DebrisField* HeavenlyBodyEntity::Debris() {
+  if (engine::DebrisField* field = debris.Get()) return field;
+  voxel::VoxelVolume* volume = voxelGenerator.Get();
+  if (!volume) return nullptr;
+  engine::DebrisField* field = volume->gameObject->GetComponent<engine::DebrisField>();
+  if (!field) field = volume->gameObject->AddComponent<engine::DebrisField>();
+  field->SetGround(std::make_shared<voxel::VoxelDebrisGround>(volume));
+  debris = field;
+  return field;
+}
+
+glm::vec3 HeavenlyBodyEntity::StrikeColor([[maybe_unused]] const glm::vec3& point) {
+  const voxel::VoxelVolume* volume = voxelGenerator.Get();
+  const engine::Material* material = volume ? volume->DrawnMaterial().get() : nullptr;
+  if (!material) return strikeTint;
+  // Worked out once per material: strikes come many a second.
+  if (material->Id() != tintMaterial) {
+    tintMaterial = material->Id();
+    strikeTint = engine::MaterialTint::Of(*material);
+  }
+  return strikeTint;
+}
+
+void HeavenlyBodyEntity::ThrowDebris(const glm::vec3& point, const glm::vec3& normal, float radius, bool spray) {
+  engine::DebrisField* field = Debris();
+  if (!field) return;
+  engine::DebrisBurst burst;
+  burst.point = point;
+  burst.normal = normal;
+  burst.radius = radius;
+  burst.color = StrikeColor(point);
+  burst.spray = spray;
+  field->Emit(burst);
 }
 
 void HeavenlyBodyEntity::FeelImpact(float radius, const WeaponEntity& weapon) {

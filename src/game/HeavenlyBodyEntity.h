@@ -1,8 +1,10 @@
 // The planet in the middle of the scene: it wraps the voxel volume, checks every weapon strike
-// against the planet's defence, carves the strikes that get through, regenerates the intact
-// planet on reset or planet change, and reports how long the player stays on a planet.
+// against the planet's defence, carves the strikes that get through and throws out their debris,
+// regenerates the intact planet (and drops the debris) on reset or planet change, and reports how
+// long the player stays on a planet.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +15,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/render/DebrisField.h"
 #include "engine/core/Object.h"
 #include "engine/tasks/Sequence.h"
 #include "engine/tasks/WaitForSeconds.h"
@@ -59,6 +62,12 @@ class HeavenlyBodyEntity : public engine::Component {
   // tests can stand in for the planet.
   virtual void OnHit(const glm::vec3& hitPoint, WeaponEntity* weapon, std::string_view boomSound, const glm::vec3& hitNormal,
              std::string_view boomEffectName, float attackMultiple);
+  // The debris of the planet's strikes, on the volume's object; made with the first strike or
+  // reset, null while the planet has no volume.
+  engine::DebrisField* Debris();
+  // The colour of the rock a strike at `point` throws out: for now the planet material's tint
+  // wherever it strikes (the one place to ask a layer at the point's depth instead).
+  glm::vec3 StrikeColor(const glm::vec3& point);
   // Drops the record and destroys the planet object.
   void Release();
 
@@ -78,6 +87,7 @@ class HeavenlyBodyEntity : public engine::Component {
   void CountStaySecond();
   void RestartStay();
   void Carve(const glm::vec3& centre, float radius);
+  void ThrowDebris(const glm::vec3& point, const glm::vec3& normal, float radius, bool spray);
   // Shakes the camera, flashes the screen and, for big strikes, rumbles; not for bullets (they
   // come many a second) nor while a press weapon is aimed.
   static void FeelImpact(float radius, const WeaponEntity& weapon);
@@ -94,5 +104,8 @@ class HeavenlyBodyEntity : public engine::Component {
   std::string eventKey;  // kept between events (one comes with every strike), so reporting does not allocate
   std::string eventValue;
   std::optional<double> lastTooWeakTipTime;  // real time of the last too-weak tip
+  engine::Ref<engine::DebrisField> debris;
+  std::uint64_t tintMaterial = 0;  // the material whose tint strikeTint holds; 0: none yet
+  glm::vec3 strikeTint{0.5f};
   DestructionRecord destruction;
 };

@@ -19,6 +19,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/DebrisField.h"
 #include "engine/render/Material.h"
 #include "engine/resources/Instantiate.h"
 #include "engine/resources/Layers.h"
@@ -502,6 +503,101 @@ TEST_F(HeavenlyBodyEntityTest, TemplatePlanetOfRadiusSixLoadsAndTakesAStrike) {
   EXPECT_NEAR(glm::distance(hit.point, top), Radius(), 0.08f) << "the ray goes into the hole";
   EXPECT_EQ(volume->ChunkRenderer(0), nullptr) << "a corner chunk far from the surface draws nothing";
   EXPECT_FALSE(go->GetComponentsInChildren<engine::MeshRenderer>().empty());
+}
+
+// Every strike that gets through throws debris of the planet's colour, as many fragments as its
+// radius calls for (a held beam's strikes a spray); a reset and a change of planet drop it all.
+TEST_F(HeavenlyBodyEntityTest, StrikesThrowDebrisOfThePlanetsColourThatResetAndPlanetChangeClear) {
+  MakePlanet();
+  Load(101);
+  engine::DebrisField* debris = entity->Debris();
+  ASSERT_NE(debris, nullptr);
+  EXPECT_EQ(debris->Count(), 0);
+  TestWeapon* beam = engine::GameObject::Create("Beam")->AddComponent<TestWeapon>();
+  beam->Arm(manager->PlayerData()->GetWeaponData(14));
+  ASSERT_TRUE(beam->WeaponData()->WeaponDataTemp()->IsLight());
+  struct Case {
+    const char* name;
+    TestWeapon* weapon;
+    bool spray;
+  };
+  for (const Case& c : {Case{"a blast", weapon, false}, Case{"a held beam", beam, true}}) {
+    SCOPED_TRACE(c.name);
+    glm::vec3 normal;
+    const glm::vec3 at = SurfacePoint({0, 1, 0}, &normal);
+    const int before = debris->Count();
+    entity->OnHit(at, c.weapon, "", normal, "", 1.0f);
+    const float radius = c.weapon->WeaponData()->WeaponLevelUpDataTemp()->DataTemp()->Attack_Radius;
+    EXPECT_EQ(debris->Count() - before, engine::DebrisField::FragmentsFor(radius, c.spray));
+  }
+  for (int slot = 0; slot < debris->SlotCount(); ++slot) {
+    if (!debris->IsAlive(slot)) continue;
+    // No material drawn yet: a shade of grey.
+    const glm::vec3 color = debris->ColorOf(slot);
+    EXPECT_FLOAT_EQ(color.r, color.g);
+    EXPECT_FLOAT_EQ(color.r, color.b);
+  }
+
+  int resets = 0;
+  entity->OnReset([&] { ++resets; }, false);
+  EXPECT_EQ(debris->Count(), 0) << "gone with the reset";
+  StepUntil([&] { return resets > 0; });
+
+  glm::vec3 normal;
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 1.0f);
+  ASSERT_GT(debris->Count(), 0);
+  int changed = 0;
+  entity->ChangeMaterial(102, [&] { ++changed; });
+  EXPECT_EQ(debris->Count(), 0) << "gone with the planet";
+  StepUntil([&] { return changed > 0; });
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 1.0f);
+  ASSERT_GT(debris->Count(), 0);
+  for (int slot = 0; slot < debris->SlotCount(); ++slot) {
+    if (!debris->IsAlive(slot)) continue;
+    const glm::vec3 color = debris->ColorOf(slot);  // Planet_TestB is red
+    EXPECT_GE(color.r, 0.79f);
+    EXPECT_EQ(color.g, 0.0f);
+    EXPECT_EQ(color.b, 0.0f);
+  }
+  EXPECT_EQ(entity->Debris(), debris) << "one field for the planet's life";
+}
+
+// On the voxel planet itself: the fragments come down around the hole and rest on rock, in the
+// crater's floor or on the surface beside it, never inside it.
+TEST_F(HeavenlyBodyEntityTest, DebrisFallsBackAndRestsOnTheVoxelPlanet) {
+  MakePlanet();
+  Load(101);
+  engine::DebrisField* debris = entity->Debris();
+  ASSERT_NE(debris, nullptr);
+  debris->lifetime = 30.0f;
+  const glm::vec3 side = glm::normalize(glm::vec3(1.0f, 0.2f, -0.4f));
+  glm::vec3 normal;
+  const glm::vec3 at = SurfacePoint(side, &normal);
+  entity->OnHit(at, weapon, "", normal, "", 2.0f);
+  const int thrown = debris->Count();
+  ASSERT_GT(thrown, 0);
+  const voxel::PlanetVolume& planet = volume->Volume();
+  float highest = 0.0f;
+  for (int frame = 0; frame < 8 * 60; ++frame) {
+    Step();
+    for (int slot = 0; slot < debris->SlotCount(); ++slot) {
+      if (debris->IsAlive(slot)) highest = std::max(highest, glm::length(debris->PositionOf(slot)) - glm::length(at));
+    }
+  }
+  EXPECT_GT(highest, 0.5f) << "they flew up first";
+  EXPECT_EQ(debris->Count(), thrown) << "none escaped or fell through the planet";
+  for (int slot = 0; slot < debris->SlotCount(); ++slot) {
+    if (!debris->IsAlive(slot)) continue;
+    const glm::vec3 p = debris->PositionOf(slot);
+    EXPECT_TRUE(debris->IsSettled(slot));
+    EXPECT_FALSE(planet.IsInsideRock(p));
+    // Beneath it, or beside it on the steep wall of the hole.
+    const glm::vec3 probes[] = {-glm::normalize(p), {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    bool touching = false;
+    for (const glm::vec3& probe : probes) touching = touching || planet.IsInsideRock(p + probe * 0.15f);
+    EXPECT_TRUE(touching) << "resting in the air, " << glm::distance(p, at) << " from the strike";
+    EXPECT_GT(glm::dot(glm::normalize(p), side), 0.3f) << "around the strike, on this side of a small planet";
+  }
 }
 
 // Solid samples of the planet read one by one, as the meter must count them.

@@ -50,7 +50,7 @@ Renderer::Renderer()
 Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
 
 bool Renderer::IsReady() const {
-  return lit.IsValid() && unlit.IsValid() && triplanar.IsValid() && stars.IsValid() && ui.IsValid();
+  return lit.IsValid() && unlit.IsValid() && triplanar.IsValid() && stars.IsValid() && debris.IsValid() && ui.IsValid();
 }
 
 ShaderProgram& Renderer::ProgramFor(ShaderKind kind) {
@@ -166,6 +166,7 @@ void Renderer::DrawScene(const Camera& camera) {
   // Blended surfaces test against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
+  DrawDebris(viewProj, light);
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : queue.blended) {
     SetBlend(item.material->shader);
@@ -173,6 +174,14 @@ void Renderer::DrawScene(const Camera& camera) {
   }
   glDepthMask(GL_TRUE);
   SetCulling(false);
+}
+
+void Renderer::DrawDebris(const glm::mat4& viewProj, const Lighting& light) {
+  // Closed rocks that hide what is behind them; only their fade at the end of life blends.
+  SetBlend(ShaderKind::Transparent);
+  SetCulling(true);
+  debris.Draw(viewProj, {light.direction, light.color, light.ambient, light.fill, light.eye}, stats);
+  boundProgram = nullptr;
 }
 
 // The occlusion-tested pieces (a planet's chunks) that showed last frame are drawn in their turn;

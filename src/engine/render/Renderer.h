@@ -1,8 +1,8 @@
 // Draws a frame into the bound framebuffer: the clear colour or starfield of Camera::Main(),
 // every visible renderer of the scene (instanced, one draw per planet chunk, lines and
-// particles merged per material), then the frame's UI on top. Closed surfaces hide their back
-// faces (Material::CullsBackFaces). Leaves the GL state as it found it. Keeps its storage
-// from frame to frame, so a steady scene renders without allocating.
+// particles merged per material, strike debris in one draw), then the frame's UI on top.
+// Closed surfaces hide their back faces (Material::CullsBackFaces). Leaves the GL state as it
+// found it. Keeps its storage from frame to frame, so a steady scene renders without allocating.
 // Needs a current GL 3.3 core or GL ES 3.0 context for its whole life; the platform makes
 // one, owns the renderer and calls Render at FrameStage::Render.
 #pragma once
@@ -13,6 +13,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/DebrisRenderer.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/OcclusionCulling.h"
@@ -55,6 +56,7 @@ class Renderer {
   };
   void DrawStars(const Camera& camera, int height);
   void DrawScene(const Camera& camera);
+  void DrawDebris(const glm::mat4& viewProj, const Lighting& light);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
   void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light);
@@ -71,6 +73,7 @@ class Renderer {
   ShaderProgram unlit;
   ShaderProgram triplanar;
   ShaderProgram stars;
+  DebrisRenderer debris;
   UiPass ui;
   SceneCollector collector;
   RenderQueue queue;

@@ -39,9 +39,8 @@ int Text::PixelSize() const {
   return std::clamp(static_cast<int>(px), 1, kMaxPixelSize);
 }
 
-Text::LayoutKey Text::CurrentKey() {
-  LayoutKey key;
-  key.text = text;
+void Text::FillCurrentKey(LayoutKey& key) {
+  key.text.assign(text);
   key.fontSize = fontSize;
   key.pixelSize = PixelSize();
   key.alignment = alignment;
@@ -51,11 +50,11 @@ Text::LayoutKey Text::CurrentKey() {
   if (RectTransform* rt = GetRectTransform()) key.rectSize = rt->GetRect().Size();
   key.font = ResolveFont();
   key.generation = key.font ? key.font->Generation() : 0;
-  return key;
 }
 
 void Text::EnsureLayout() {
-  LayoutKey key = CurrentKey();
+  FillCurrentKey(currentKey);
+  LayoutKey& key = currentKey;
   if (hasLayout && key == layoutKey) return;
   glyphs.clear();
   lineCount = 0;
@@ -71,7 +70,7 @@ void Text::EnsureLayout() {
       Layout(*f, key, rt->GetRect());
     }
   }
-  layoutKey = std::move(key);
+  layoutKey = key;
   hasLayout = true;
 }
 
@@ -126,7 +125,8 @@ int Text::LineCount() {
 }
 
 float Text::PreferredWidth() {
-  LayoutKey key = CurrentKey();
+  FillCurrentKey(currentKey);
+  LayoutKey& key = currentKey;
   key.rectSize = glm::vec2(0.0f);  // the unwrapped width does not depend on the rect
   key.alignment = TextAnchor::UpperLeft;
   if (hasPreferredWidth && key == preferredWidthKey) return preferredWidth;
@@ -137,7 +137,7 @@ float Text::PreferredWidth() {
       preferredWidth = std::max(preferredWidth, line.width * unitsPerPixel);
     }
   }
-  preferredWidthKey = std::move(key);
+  preferredWidthKey = key;
   hasPreferredWidth = true;
   return preferredWidth;
 }

@@ -64,7 +64,8 @@ class Text : public Graphic, public ILayoutElement {
   };
   Font* ResolveFont();
   int PixelSize() const;
-  LayoutKey CurrentKey();
+  // Fills `key` with what the layout depends on now, reusing its storage.
+  void FillCurrentKey(LayoutKey& key);
   void EnsureLayout();
   void Layout(Font& f, const LayoutKey& key, const Rect& r);
 
@@ -73,6 +74,7 @@ class Text : public Graphic, public ILayoutElement {
   float wrappedHeight = 0.0f;
   bool hasLayout = false;
   LayoutKey layoutKey;
+  LayoutKey currentKey;  // refilled at every check, so an unchanged long text costs no copy
   bool hasPreferredWidth = false;
   LayoutKey preferredWidthKey;
   float preferredWidth = 0.0f;

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/AllocationCounter.h"
 #include "engine/core/Log.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/LineBreaker.h"
@@ -173,6 +174,27 @@ TEST(FontTest, UnreadableFontLogsAndGivesNone) {
   LogCapture log;
   EXPECT_EQ(Font::Open("/nonexistent/font.ttf", 0), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error, "/nonexistent/font.ttf"), 1);
+}
+
+// A label whose text is longer than a short string's own storage (a destruction meter's, redrawn
+// every frame) is checked against its layout every frame: while nothing changes, that allocates
+// nothing; a new text of the same length lays out again, still without allocating a new key.
+TEST_F(TextTest, AnUnchangedLongLabelDrawnEveryFrameAllocatesNothing) {
+  Text* label = MakeLabel("破坏度 12.5%  最高 40.0%", {600, 60});
+  StepFrames(2);
+  const int lines = label->LineCount();
+  label->PreferredSize(0);
+  const std::int64_t before = testing::AllocationCount();
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    EXPECT_EQ(label->LineCount(), lines);
+    label->PreferredSize(0);
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+  const size_t glyphsBefore = label->GetGlyphs().size();
+  label->text = "破坏度 13.5%  最高 40.0%";
+  Step();
+  EXPECT_EQ(label->GetGlyphs().size(), glyphsBefore) << "laid out again for the new text";
 }
 
 }  // namespace
