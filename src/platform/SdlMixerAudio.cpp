@@ -65,7 +65,10 @@ SdlMixerAudio::~SdlMixerAudio() {
 Mix_Chunk* SdlMixerAudio::Chunk(const engine::AudioClip& clip) {
   auto [it, added] = chunks.try_emplace(clip.id, nullptr);
   if (added) {
-    it->second = Mix_LoadWAV(clip.file.string().c_str());
+    // The file is opened and closed here: the mixer leaves it open when decoding fails.
+    SDL_RWops* file = SDL_RWFromFile(clip.file.string().c_str(), "rb");
+    it->second = file ? Mix_LoadWAV_RW(file, 0) : nullptr;
+    if (file) SDL_RWclose(file);
     if (!it->second) engine::Log::Error("Sound " + clip.file.string() + " could not be decoded: " + Mix_GetError());
   }
   return it->second;
