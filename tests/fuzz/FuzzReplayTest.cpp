@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ const std::filesystem::path kFuzzDir = CRATER_FUZZ_DIR;
 // size, table-value bounds). Each replays disabled here until its fix lands; then it moves to the
 // enabled cases by leaving this list.
 const std::set<std::string> kFixLandsSeparately = {
+    "regressions/prefs/number-out-of-range.json",  // a number past a double's range aborts the game
 };
 
 struct ReplayCase {
@@ -31,6 +33,8 @@ struct ReplayCase {
   std::filesystem::path file;
   std::string label;  // "<folder>/<target>/<file>"
 };
+
+void PrintTo(const ReplayCase& replay, std::ostream* out) { *out << replay.label; }
 
 std::vector<ReplayCase> CasesIn(const std::string& folder) {
   std::vector<ReplayCase> cases;
