@@ -26,6 +26,7 @@ const std::filesystem::path kFuzzDir = CRATER_FUZZ_DIR;
 // enabled cases by leaving this list.
 const std::set<std::string> kFixLandsSeparately = {
     "regressions/prefs/number-out-of-range.json",  // a number past a double's range aborts the game
+    "regressions/templates/number-out-of-range.txt",  // the same in a template
     "regressions/wav/data-chunk-size-past-the-file.wav",  // the decoder allocates the size it is told (3 GB)
 };
 
