@@ -1,9 +1,11 @@
 # Crater: `make play` to play, `make test` to build and run every test.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 DATA_DIR   ?=
 
-.PHONY: play test test-asan soak bench pictures build configure bootstrap clean
+.PHONY: play test test-asan soak fuzz bench pictures build configure bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -32,6 +34,13 @@ soak: build
 	@cmake --build --preset asan --target crater
 	@scripts/soak $(ASAN_BUILD) $(BUILD)
 
+# The fuzz targets (clang, libFuzzer, address and undefined-behaviour sanitizers), each run for
+# FUZZ_SECONDS seconds from its seeds in fuzz/corpus; not part of `make test`.
+fuzz: bootstrap
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j 4
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) scripts/run-fuzz $(FUZZ_BUILD)
+
 bench: build
 	@scripts/run-bench $(BUILD)
 
@@ -40,4 +49,4 @@ pictures: build
 	@scripts/shoot-pictures $(BUILD) docs
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

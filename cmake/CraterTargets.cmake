@@ -2,8 +2,8 @@
 
 # Warnings for our own code (third-party headers come in as system includes).
 function(crater_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=compatible-local -Wnon-virtual-dtor
-                                           -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers
+                                           $<$<CXX_COMPILER_ID:GNU>:-Wshadow=compatible-local>)
   if(CRATER_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
