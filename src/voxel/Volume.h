@@ -44,6 +44,10 @@ class Volume {
   std::vector<GridBox> RestorePristine();
 
   void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
+  // The same window of the intact planet.
+  void CopyPaddedPristine(const glm::ivec3& chunk, PaddedChunk& out) const;
+  // Whether the chunk or one of the neighbours its padded copy reads has been written.
+  bool NeighbourhoodModified(const glm::ivec3& chunk) const;
   std::size_t Bytes() const;
 
   // The reserve of dense arrays; run Refill on a worker when WantsRefill says so.
@@ -53,6 +57,8 @@ class Volume {
   void Release(int index);
   // Brings the chunk's entry in `views` up to date after its samples were replaced.
   void Refresh(int index);
+  template <class ChunkOf>
+  void CopyPaddedFrom(const glm::ivec3& chunk, PaddedChunk& out, ChunkOf chunkOf) const;
 
   // What a sample lookup needs of each live chunk, side by side, so a point query reads one
   // small entry and then the samples (rather than the chunk's pointer, object and array).

@@ -14,6 +14,7 @@
 
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/PlanetInterior.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneCollector.h"
@@ -53,6 +54,8 @@ class Renderer {
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
   void SetCulling(bool cull);
+  // The planet shader's layer uniforms for a material's interior.
+  static void SetInterior(ShaderProgram& program, const PlanetInterior& interior);
   ShaderProgram& ProgramFor(ShaderKind kind);
   static void SetBlend(ShaderKind kind);
 
