@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/FileText.h"
 #include "tables/TableSchemas.h"
 #include "tables/tool/CsvTableCompiler.h"
 #include "tables/tool/TableDumper.h"
@@ -24,11 +23,9 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// Our tables take kilobytes; these bound what one run reads into memory.
+constexpr std::size_t kMaxCsvBytes = 64 * 1024 * 1024;
+constexpr std::size_t kMaxTableFileBytes = 64 * 1024 * 1024;
 
 std::string SchemaNames() {
   std::string names;
@@ -61,9 +58,9 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::vector<st
 int Build(const std::string& schemaName, const std::string& csvPath, const std::string& outPath) {
   const TableSchema* schema = FindSchema(schemaName);
   if (!schema) return 2;
-  std::optional<std::string> csv = ReadFile(csvPath);
-  if (!csv) return Fail("cannot read " + csvPath);
-  LocalModels::CsvTableCompiler::Result result = LocalModels::CsvTableCompiler::Compile(*schema, *csv);
+  const engine::FileText::Result csv = engine::FileText::Read(csvPath, kMaxCsvBytes);
+  if (!csv.Ok()) return Fail("cannot read " + csvPath + ": " + csv.error);
+  LocalModels::CsvTableCompiler::Result result = LocalModels::CsvTableCompiler::Compile(*schema, csv.text);
   if (!result.ok) return Fail(csvPath + ": " + result.error);
   if (!WriteFileAtomically(outPath, result.bytes)) return Fail("cannot write " + outPath);
   return 0;
@@ -72,9 +69,9 @@ int Build(const std::string& schemaName, const std::string& csvPath, const std::
 int Dump(const std::string& filePath, const std::string& schemaName) {
   const TableSchema* schema = FindSchema(schemaName);
   if (!schema) return 2;
-  std::optional<std::string> file = ReadFile(filePath);
-  if (!file) return Fail("cannot read " + filePath);
-  std::vector<std::uint8_t> bytes(file->begin(), file->end());
+  const engine::FileText::Result file = engine::FileText::Read(filePath, kMaxTableFileBytes);
+  if (!file.Ok()) return Fail("cannot read " + filePath + ": " + file.error);
+  std::vector<std::uint8_t> bytes(file.text.begin(), file.text.end());
   bool complete = LocalModels::TableDumper::Dump(*schema, bytes, filePath, std::cout);
   std::cout.flush();
   return complete ? 0 : 1;

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -50,6 +51,15 @@ class GameSession {
   platform::DesktopActivity activity;
 };
 
+// Called once the quit has been delivered. A failed save was logged where it failed; this last
+// line says the run ends with progress that is not on disk. The exit status stays 0: the game ran.
+void ReportUnsavedProgress() {
+  if (engine::PlayerPrefs::HasUnsavedChanges()) {
+    engine::Log::Error("Crater: quitting with progress that could not be saved; the preference file keeps its last "
+                       "saved state");
+  }
+}
+
 std::unique_ptr<platform::SdlPlatform> OpenPlatform(const BootOptions& options, bool offscreen) {
   platform::SdlPlatform::Options platformOptions;
   platformOptions.width = std::max(options.width, 16);
@@ -65,6 +75,7 @@ int RunHeadless(const BootOptions& options) {
   GameSession session(app, options);
   if (!engine::SceneManager::LoadScene("Scene/Main")) return 1;
   app.Run(options.frames);
+  ReportUnsavedProgress();
   return 0;
 }
 
@@ -82,6 +93,7 @@ int RunWeaponTour(const BootOptions& options) {
   WeaponTour tour(app, *platform, WeaponTour::Options{dir, options.tourWeapons});
   const int result = tour.Run();
   app.Quit();
+  ReportUnsavedProgress();
   return result;
 }
 
@@ -105,6 +117,7 @@ int RunGame(const BootOptions& options) {
     platform->RequestScreenshot(options.screenshot, frames);
   }
   app.Run(frames);
+  ReportUnsavedProgress();
   return offscreen && !platform->ScreenshotWritten() ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
@@ -48,8 +49,13 @@ bool ReadSeed(const nlohmann::json& doc, std::uint64_t& out, std::string& error)
 }  // namespace
 
 std::optional<voxel::WorldSettings> PlanetShape::Parse(std::string_view json, const std::string& origin) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  std::string problem;
+  if (!engine::JsonInput::Parse(json, doc, problem)) {
+    engine::Log::Error("PlanetShape: " + origin + " is not readable JSON (" + problem + "); the planet keeps its shape");
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
     engine::Log::Error("PlanetShape: " + origin + " is not a JSON object; the planet keeps its shape");
     return std::nullopt;
   }

@@ -27,8 +27,8 @@ class PlanetShape {
   static constexpr float kMaxBandHeight = 0.2f;
   static constexpr float kMaxBands = 40.0f;
 
-  // The settings the text describes; nullopt (with a log line naming `origin`) when it is not a
-  // JSON object or a value has the wrong type.
+  // The settings the text describes; nullopt (with a log line naming `origin`) when it is not
+  // readable JSON, not an object, or a value has the wrong type.
   static std::optional<voxel::WorldSettings> Parse(std::string_view json, const std::string& origin);
   // The shape of the planet whose table row names `prefabName`; nullopt when it has no readable
   // shape file (the planet keeps the shape it has).

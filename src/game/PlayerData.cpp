@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/HeavenlyBodyDataModule.h"
@@ -21,9 +22,10 @@ std::optional<int> DecimalId(const std::string& text) {
 }  // namespace
 
 std::optional<PlayerData> PlayerData::FromJson(std::string_view text, std::string& error) {
-  nlohmann::ordered_json json = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = "the stored progress is not JSON";
+  nlohmann::ordered_json json;
+  std::string parseError;
+  if (!engine::JsonInput::Parse(text, json, parseError)) {
+    error = "the stored progress is not JSON (" + parseError + ")";
     return std::nullopt;
   }
   if (!json.is_object()) {

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "game/EventManager.h"
 #include "sdk/PointName.h"
@@ -42,7 +43,7 @@ bool ReadInt(const nlohmann::ordered_json& json, const char* member, int& value,
   if (it == json.end()) return true;
   std::optional<int> number = IntegralValue(*it);
   if (!number) {
-    error = std::string(member) + " is " + it->dump() + ", not a 32-bit integer";
+    error = std::string(member) + " is " + engine::JsonInput::Describe(*it) + ", not a 32-bit integer";
     return false;
   }
   value = *number;
@@ -53,7 +54,7 @@ bool ReadInt(const nlohmann::ordered_json& json, const char* member, int& value,
 
 bool WeaponData::FromJson(const nlohmann::ordered_json& json, WeaponData& record, std::string& error) {
   if (!json.is_object()) {
-    error = "the record " + json.dump() + " is not an object";
+    error = "the record " + engine::JsonInput::Describe(json) + " is not an object";
     return false;
   }
   WeaponData read;

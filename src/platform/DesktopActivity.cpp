@@ -96,7 +96,8 @@ bool DesktopActivity::CallWithObject(std::string_view method, const std::vector<
                                      const std::shared_ptr<engine::ActivityObject>& object) {
   auto* map = dynamic_cast<EventMap*>(object.get());
   if (method != "unityLogEvent" || args.size() != 1 || !map) return false;
-  WriteEvent(args[0], nlohmann::json(map->entries).dump());
+  // Entries are the game's text; one that is not UTF-8 is written repaired rather than thrown on.
+  WriteEvent(args[0], nlohmann::json(map->entries).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   return true;
 }
 

@@ -15,11 +15,11 @@ class ChunkReducer {
  public:
   // Surface distance the reduction aims to stay within, in voxels. Position is not what shows:
   // the kept vertices' normals are interpolated over the larger triangles, which softens the
-  // shading of crater rims. At a tenth of a voxel that softening showed; at a fortieth the
-  // pictures match (the planet picture test) and the intact planet still draws fewer than a
-  // third of a triangle per pixel it covers at 720p. Strays reach about twice the aim, a fifth
-  // of a pixel at the game's camera distance.
-  static constexpr float kMaxErrorVoxels = 0.025f;
+  // shading of crater rims. At a fourteenth of a voxel that softening starts to show on a
+  // battered planet and at a quarter the bowls look flat (the planet picture test fails both);
+  // at a twentieth the pictures still match and the intact planet draws 43k triangles instead
+  // of the 69k a fortieth kept, about a sixth of a triangle per pixel it covers at 720p.
+  static constexpr float kMaxErrorVoxels = 0.05f;
 
   // out gets the reduced copy of full (positions, normals, interior marks, indices); maxError
   // is in the mesh's units. A mesh that cannot be reduced, or an error that is not positive and

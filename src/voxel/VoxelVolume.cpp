@@ -68,6 +68,8 @@ engine::MeshRenderer* VoxelVolume::MakeChunkRenderer(int chunk) {
   child->SetActive(false);
   auto* renderer = child->AddComponent<engine::MeshRenderer>();
   renderer->sharedMaterial = drawnMaterial;
+  // The planet's chunks hide one another (and its tunnels) far more than the screen shows them.
+  renderer->occlusionCulled = true;
   return renderer;
 }
 

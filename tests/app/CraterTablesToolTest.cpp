@@ -112,6 +112,30 @@ TEST_F(CraterTablesTool, DumpOfABrokenFileShowsTheRowsBeforeTheBreakAndTheReader
       << dump.err;
 }
 
+// Inputs that cannot be read fail with the reason, not the C++ library's message or a crash.
+TEST_F(CraterTablesTool, InputsThatCannotBeReadFailWithTheReason) {
+  fs::create_directories(dir / "folder.csv");
+  WriteText(dir / "huge.bytes", "");
+  fs::resize_file(dir / "huge.bytes", std::uintmax_t{100} << 20);  // sparse: nothing on disk
+  const fs::path out = dir / "WeaponGroup_Item.bytes";
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  for (const Case& c : {Case{"build WeaponGroup_Item " + (dir / "folder.csv").string() + " " + out.string(),
+                             "folder.csv: it is a directory"},
+                        Case{"build WeaponGroup_Item " + (dir / "none.csv").string() + " " + out.string(),
+                             "none.csv: it does not exist"},
+                        Case{"dump " + (dir / "huge.bytes").string() + " --schema WeaponGroup_Item",
+                             "huge.bytes: it is 104857600 bytes, over the limit of 67108864 bytes"}}) {
+    ToolRun run = Tool(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.args;
+    EXPECT_NE(run.err.find("crater-tables: cannot read"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
 TEST_F(CraterTablesTool, ShippedWeaponTableCompiles) {
   ToolRun build = Tool(std::string("build Weapon_Item ") + CRATER_TABLES_CSV_DIR + "/Weapon_Item.csv " +
                        (dir / "w.bytes").string());

@@ -132,8 +132,9 @@ TEST(PlanetShapeParse, MalformedFilesAreRefusedAndValuesOutOfRangeAreClamped) {
     const char* logged;
   };
   const Refused refused[] = {
-      {"not json", "is not a JSON object"},
+      {"not json", "is not readable JSON"},
       {"[1, 2]", "is not a JSON object"},
+      {R"({"radius": 1e400})", "is not readable JSON"},
       {R"({"radius": "big"})", "\"radius\" is not a number"},
       {R"({"craterCount": true})", "\"craterCount\" is not a number"},
       {R"({"seed": -3})", "\"seed\" is not a whole number"},
@@ -145,7 +146,8 @@ TEST(PlanetShapeParse, MalformedFilesAreRefusedAndValuesOutOfRangeAreClamped) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error, c.logged), 1);
   }
   const auto huge = PlanetShape::Parse(
-      R"({"radius": 1e30, "mountainHeight": -4, "craterCount": 1e12, "craterRadius": 50, "bandCount": 1e9})", "test");
+      R"({"radius": 1e300, "mountainHeight": -4, "craterCount": 1e300, "craterRadius": 50, "bandCount": 1e9})",
+      "test");
   ASSERT_TRUE(huge.has_value());
   EXPECT_EQ(huge->radius, PlanetShape::kMaxRadius);
   EXPECT_EQ(huge->mountainHeight, 0.0f);

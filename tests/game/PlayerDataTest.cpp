@@ -207,6 +207,52 @@ TEST(PlayerDataText, TextsThatAreNotProgressAreRefused) {
   }
 }
 
+// Texts a damaged or hostile save can hold: each is refused with a reason, never thrown on and
+// never walked recursively.
+TEST(PlayerDataText, HostileTextsAreRefusedWithAReason) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* title;
+    std::string text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NumberOutOfRange", R"({"_dicWeaponData":{"1":{"Level":1e400,"Id":1}}})", "number overflow"},
+      {"NestedDeeplyAtTheTop", deep, "deeper than 512 levels"},
+      {"NestedDeeplyInARecord", R"({"_dicWeaponData":{"1":)" + deep + "}}", "deeper than 512 levels"},
+      {"NestedDeeplyInALevel", R"({"_dicWeaponData":{"1":{"Level":)" + deep + "}}}", "deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string error;
+    EXPECT_FALSE(PlayerData::FromJson(c.text, error).has_value());
+    EXPECT_NE(error.find("the stored progress is not JSON"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_LT(error.size(), 400u);
+  }
+}
+
+// A record within the depth limit but large is named in a few words, not dumped into the log.
+TEST(PlayerDataText, SkippedRecordsAreDescribedNotDumped) {
+  const std::string nested = std::string(500, '[') + std::string(500, ']');
+  std::string wide = "[1";
+  for (int i = 1; i < 100000; ++i) wide += ",1";
+  wide += "]";
+  engine::LogCapture log;
+  std::string error;
+  std::optional<PlayerData> data = PlayerData::FromJson(
+      R"({"_dicWeaponData":{"1":)" + nested + R"(,"2":{"Level":)" + wide + R"(},"3":{"Id":)" + nested +
+          R"(},"4":{"Level":2,"Id":4}}})",
+      error);
+  ASSERT_TRUE(data.has_value()) << error;
+  ASSERT_EQ(log.Count(engine::LogLevel::Warning, "skipped the stored weapon record"), 3);
+  for (const engine::LogLine& line : log.Lines()) EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
+  EXPECT_TRUE(log.Contains("the record an array of 1 value is not an object"));
+  EXPECT_TRUE(log.Contains("Level is an array of 100000 values, not a 32-bit integer"));
+  EXPECT_TRUE(log.Contains("Id is an array of 1 value, not a 32-bit integer"));
+  EXPECT_EQ(data->ToJson(), R"({"_dicWeaponData":{"4":{"Level":2,"Id":4}}})");
+}
+
 TEST(PlayerDataText, UnreadableRecordsAreSkippedAndTheRestKept) {
   engine::LogCapture log;
   std::string error;

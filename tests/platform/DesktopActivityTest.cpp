@@ -111,6 +111,22 @@ TEST_F(DesktopActivityTest, EventsAppendOneJsonLineEach) {
   EXPECT_EQ(lines[2]["value"], "");
 }
 
+// The map's entries come from the game; bytes that are not UTF-8 must not make the JSON library throw.
+TEST_F(DesktopActivityTest, EventMapEntriesThatAreNotUtf8AreWrittenRepaired) {
+  {
+    DesktopActivity activity(dir, AdOutcome::Grant);
+    auto map = activity.CallObject("unityLogEventMap", {});
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->Call("put", {"name\xff", "broken \xc3\x28 text"}));
+    EXPECT_TRUE(activity.CallWithObject("unityLogEvent", {"Map"}, map));
+  }
+  std::ifstream in(dir / "analytics.jsonl");
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  const nlohmann::json event = nlohmann::json::parse(line);
+  EXPECT_EQ(event["value"]["name\xef\xbf\xbd"], "broken \xef\xbf\xbd( text");
+}
+
 TEST(AdOutcome, ParsesTheCommandLineWords) {
   EXPECT_EQ(ParseAdOutcome("grant"), AdOutcome::Grant);
   EXPECT_EQ(ParseAdOutcome("deny"), AdOutcome::Deny);

@@ -28,6 +28,28 @@ TEST(JsonText, InvalidUtf8BecomesReplacementCharacters) {
   EXPECT_EQ(nlohmann::json::parse(out).get<std::string>(), "a\xEF\xBF\xBD" "b");
 }
 
+// Every kind of broken sequence comes out as text a JSON reader accepts, never a throw.
+TEST(JsonText, BrokenSequencesOfEveryKindComeOutAsValidJson) {
+  const char* broken[] = {
+      "\xc3",              // cut at the end
+      "\xe2\x82",          // cut after two of three bytes
+      "\xc0\xaf",          // overlong slash
+      "\xed\xa0\x80",      // a surrogate half
+      "\xf4\x90\x80\x80",  // past U+10FFFF
+      "\x80\x80\x80",      // continuation bytes alone
+  };
+  for (const char* text : broken) {
+    std::string out;
+    AppendJsonString(out, std::string("<") + text + ">");
+    nlohmann::json parsed;
+    ASSERT_NO_THROW(parsed = nlohmann::json::parse(out)) << out;
+    const std::string read = parsed.get<std::string>();
+    EXPECT_EQ(read.front(), '<');
+    EXPECT_EQ(read.back(), '>');
+    EXPECT_NE(read.find("\xEF\xBF\xBD"), std::string::npos) << out;
+  }
+}
+
 TEST(JsonText, NumbersAreShortestRoundTripAndStayFloatingPoint) {
   const struct {
     double value;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -85,6 +87,10 @@ class Parser {
     const bool number = type == json::value_t::number_float;
     if (number ? !it->is_number() : it->type() != type) {
       Fail(std::string("'") + key + "' has the wrong type");
+      return nullptr;
+    }
+    if (number && !JsonInput::Float(*it)) {
+      Fail(std::string("'") + key + "' is out of range");
       return nullptr;
     }
     return &*it;
@@ -213,10 +219,10 @@ class Parser {
     const json* keys = Member(t, "keys", json::value_t::array);
     if (!keys || keys->empty()) return Fail(where + ": a track has no keys");
     for (const json& k : *keys) {
-      if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) {
-        return Fail(where + ": a key is not a [time, value] pair");
-      }
-      const Keyframe key{k[0].get<float>(), k[1].get<float>()};
+      const std::optional<float> time = k.is_array() && k.size() == 2 ? JsonInput::Float(k[0]) : std::nullopt;
+      const std::optional<float> value = k.is_array() && k.size() == 2 ? JsonInput::Float(k[1]) : std::nullopt;
+      if (!time || !value) return Fail(where + ": a key is not a [time, value] pair");
+      const Keyframe key{*time, *value};
       if (!track.curve.keys.empty() && key.time < track.curve.keys.back().time) {
         return Fail(where + ": keys are not in time order");
       }
@@ -245,9 +251,10 @@ std::shared_ptr<const AnimatorController> ParseAnimatorController(const nlohmann
 std::shared_ptr<const AnimatorController> ParseAnimatorControllerText(std::string_view text,
                                                                       const BehaviourLookup& behaviours,
                                                                       std::string_view source) {
-  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error(std::string(source) + ": not valid JSON.");
+  nlohmann::json json;
+  std::string error;
+  if (!JsonInput::Parse(text, json, error)) {
+    Log::Error(std::string(source) + ": not valid JSON (" + error + ").");
     return nullptr;
   }
   return ParseAnimatorController(json, behaviours, source);

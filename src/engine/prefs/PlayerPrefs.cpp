@@ -43,6 +43,7 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
 bool PlayerPrefs::Save() { return Store().Save(); }
+bool PlayerPrefs::HasUnsavedChanges() { return Store().HasUnsavedChanges(); }
 
 void PlayerPrefs::SetDirectory(std::filesystem::path directory) { State().chosenDirectory = std::move(directory); }
 

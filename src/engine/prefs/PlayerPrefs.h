@@ -18,6 +18,8 @@ class PlayerPrefs {
   static void DeleteAll();
   // Retries a write that failed earlier; true when the file holds every value.
   static bool Save();
+  // True while a change has not reached the file: the game says so when it quits.
+  static bool HasUnsavedChanges();
 
   // Keeps the file in `directory`; empty: the live Application's data directory (the default).
   static void SetDirectory(std::filesystem::path directory);

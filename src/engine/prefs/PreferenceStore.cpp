@@ -1,11 +1,11 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/AtomicFile.h"
 
@@ -23,12 +23,7 @@ bool IsUtf8(std::string_view text) {
   }
 }
 
-bool ReadFile(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+constexpr const char* kNotSaving = "; nothing is saved this run, so it is not overwritten";
 
 }  // namespace
 
@@ -73,15 +68,42 @@ void PreferenceStore::DeleteAll() {
 bool PreferenceStore::Save() {
   EnsureLoaded();
   if (!dirty) return true;
+  if (!savingOff.empty()) {
+    Log::Error("PlayerPrefs: could not save " + File().string() + " (" + savingOff + "); it is left as it was");
+    return false;
+  }
   Json object = Json::object();
   for (const auto& [key, value] : values) object[key] = value;
+  const std::string text = object.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+  // A file the next start would refuse must not replace one it can read.
+  if (text.size() > kMaxFileBytes) {
+    Log::Error("PlayerPrefs: could not save " + File().string() + " (it would be " + std::to_string(text.size()) +
+               " bytes, over the limit of " + std::to_string(kMaxFileBytes) + " bytes); the previous file is kept");
+    return false;
+  }
   std::string error;
-  if (!AtomicFile::Write(File(), object.dump(1, '\t', false, Json::error_handler_t::replace) + "\n", error)) {
+  if (!AtomicFile::Write(File(), text, error)) {
     Log::Error("PlayerPrefs: could not save " + File().string() + " (" + error + "); the previous file is kept");
     return false;
   }
   dirty = false;
   return true;
+}
+
+bool PreferenceStore::HasUnsavedChanges() {
+  EnsureLoaded();
+  return dirty;
+}
+
+const std::string& PreferenceStore::SavingOffReason() {
+  EnsureLoaded();
+  return savingOff;
+}
+
+std::filesystem::path PreferenceStore::CorruptFile(int n) const {
+  std::string name = File().string() + kCorruptSuffix;
+  if (n > 1) name += "." + std::to_string(n);
+  return name;
 }
 
 void PreferenceStore::Changed() {
@@ -97,33 +119,63 @@ void PreferenceStore::EnsureLoaded() {
 }
 
 void PreferenceStore::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(File(), ec)) return;
-  std::string text;
-  if (!ReadFile(File(), text)) return MoveAside("it cannot be read");
-  Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    return MoveAside(std::string("it is not valid JSON: ") + e.what());
+  const FileText::Result read = FileText::Read(File(), kMaxFileBytes);
+  switch (read.status) {
+    case FileText::Status::Missing:
+      return;
+    case FileText::Status::Unreadable:
+      savingOff = "saving is off: the file could not be read when the store opened";
+      Log::Error("PlayerPrefs: " + File().string() + " could not be read (" + read.error +
+                 "); it is left as it was; starting with no preferences" + kNotSaving);
+      return;
+    case FileText::Status::TooLarge:
+      return MoveAside(read.error);
+    case FileText::Status::Read:
+      return ParseText(read.text);
   }
+}
+
+void PreferenceStore::ParseText(const std::string& text) {
+  Json json;
+  std::string error;
+  if (!JsonInput::Parse(text, json, error)) return MoveAside("it is not valid JSON: " + error);
   if (!json.is_object()) return MoveAside("it is not a JSON object");
   for (const auto& [key, value] : json.items()) {
     if (!value.is_string()) {
       values.clear();
-      return MoveAside("the value of \"" + key + "\" is not a string");
+      const bool cut = key.size() > JsonInput::kMaxShownBytes;
+      return MoveAside("the value of \"" + key.substr(0, JsonInput::kMaxShownBytes) + (cut ? "..." : "") +
+                       "\" is not a string");
     }
     values.emplace(key, value.get<std::string>());
   }
 }
 
+// Each bad file keeps a name of its own: an earlier one may hold the levels the player lost.
 void PreferenceStore::MoveAside(const std::string& reason) {
-  const std::filesystem::path aside = File().string() + kCorruptSuffix;
   std::error_code ec;
+  int slot = 1;
+  while (slot <= kMaxCorruptKept &&
+         std::filesystem::symlink_status(CorruptFile(slot), ec).type() != std::filesystem::file_type::not_found) {
+    ++slot;
+  }
+  const std::string unusable = "PlayerPrefs: " + File().string() + " was unusable (" + reason + "); ";
+  if (slot > kMaxCorruptKept) {
+    savingOff = "saving is off: an unusable file could not be moved aside";
+    Log::Error(unusable + "it is left in place, as the " + std::to_string(kMaxCorruptKept) +
+               " names for moved-aside files (" + CorruptFile(1).string() + " to " +
+               CorruptFile(kMaxCorruptKept).string() + ") are taken; starting with no preferences" + kNotSaving);
+    return;
+  }
+  const std::filesystem::path aside = CorruptFile(slot);
   std::filesystem::rename(File(), aside, ec);
-  Log::Error("PlayerPrefs: " + File().string() + " was unusable (" + reason + "); " +
-             (ec ? "it could not be moved aside (" + ec.message() + ")" : "moved to " + aside.string()) +
-             "; starting with no preferences");
+  if (ec) {
+    savingOff = "saving is off: an unusable file could not be moved aside";
+    Log::Error(unusable + "it could not be moved aside (" + ec.message() + "); starting with no preferences" +
+               kNotSaving);
+    return;
+  }
+  Log::Error(unusable + "moved to " + aside.string() + "; starting with no preferences");
 }
 
 // A crash during a save can leave a temporary file behind; the real file is intact either way.

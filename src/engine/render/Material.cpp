@@ -1,11 +1,11 @@
 #include "engine/render/Material.h"
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 
@@ -18,8 +18,9 @@ bool ReadVector(const nlohmann::json& doc, const char* key, glm::vec<N, float>& 
   const nlohmann::json& value = doc[key];
   if (!value.is_array() || value.size() < N) return false;
   for (int i = 0; i < N; ++i) {
-    if (!value[static_cast<size_t>(i)].is_number()) return false;
-    out[i] = value[static_cast<size_t>(i)].get<float>();
+    const std::optional<float> number = JsonInput::Float(value[static_cast<size_t>(i)]);
+    if (!number) return false;
+    out[i] = *number;
   }
   return true;
 }
@@ -48,15 +49,22 @@ std::optional<FaceCulling> Material::CullingFromName(std::string_view name) {
 }
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  const FileText::Result read = FileText::Read(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    Log::Error("Material " + file.string() + " cannot be read: " + read.error + ".");
+    return nullptr;
+  }
+  return Parse(read.text, file.string());
 }
 
 std::shared_ptr<Material> Material::Parse(std::string_view json, const std::string& origin) {
-  const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  std::string error;
+  if (!JsonInput::Parse(json, doc, error)) {
+    Log::Error("Material " + origin + " is not a JSON object (" + error + ").");
+    return nullptr;
+  }
+  if (!doc.is_object()) {
     Log::Error("Material " + origin + " is not a JSON object.");
     return nullptr;
   }
@@ -64,7 +72,7 @@ std::shared_ptr<Material> Material::Parse(std::string_view json, const std::stri
   if (doc.contains("shader")) {
     const auto kind = doc["shader"].is_string() ? ShaderFromName(doc["shader"].get<std::string>()) : std::nullopt;
     if (!kind) {
-      Log::Error("Material " + origin + " has an unknown shader " + doc["shader"].dump() + ".");
+      Log::Error("Material " + origin + " has an unknown shader " + JsonInput::Describe(doc["shader"]) + ".");
       return nullptr;
     }
     material->shader = *kind;
@@ -72,7 +80,7 @@ std::shared_ptr<Material> Material::Parse(std::string_view json, const std::stri
   if (doc.contains("culling")) {
     const auto culling = doc["culling"].is_string() ? CullingFromName(doc["culling"].get<std::string>()) : std::nullopt;
     if (!culling) {
-      Log::Error("Material " + origin + " has an unknown culling " + doc["culling"].dump() + ".");
+      Log::Error("Material " + origin + " has an unknown culling " + JsonInput::Describe(doc["culling"]) + ".");
       return nullptr;
     }
     material->culling = *culling;
@@ -86,7 +94,12 @@ std::shared_ptr<Material> Material::Parse(std::string_view json, const std::stri
   material->SetTextureOffset(kMainTex, offset);
   material->SetTextureScale(kMainTex, scale);
   if (doc.contains("triplanarScale") && doc["triplanarScale"].is_number()) {
-    material->triplanarScale = doc["triplanarScale"].get<float>();
+    const std::optional<float> triplanarScale = JsonInput::Float(doc["triplanarScale"]);
+    if (!triplanarScale) {
+      Log::Error("Material " + origin + " has a triplanarScale out of range.");
+      return nullptr;
+    }
+    material->triplanarScale = *triplanarScale;
   }
   if (doc.contains("mainTexture") && doc["mainTexture"].is_string()) {
     const std::string texturePath = doc["mainTexture"].get<std::string>();

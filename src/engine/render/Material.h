@@ -7,6 +7,7 @@
 //    "culling": "auto", "interior": {...}}   (see PlanetInterior; planet materials only)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -43,6 +44,8 @@ class Material : public Resource {
  public:
   static constexpr const char* kExtensions[] = {".mat"};
   static constexpr std::string_view kMainTex = "_MainTex";
+  // Ours take a few hundred bytes; a larger file is refused unread.
+  static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
   static std::shared_ptr<Material> LoadFile(const std::filesystem::path& file);
   // Parses the JSON text; null (with a log line naming `origin`) when it is not a material.
   static std::shared_ptr<Material> Parse(std::string_view json, const std::string& origin);

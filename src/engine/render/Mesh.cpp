@@ -47,6 +47,7 @@ void Mesh::RecalculateBounds() {
   if (positions.empty()) {
     boundsCenter = glm::vec3(0.0f);
     boundsRadius = 0.0f;
+    boundsExtents = glm::vec3(0.0f);
     return;
   }
   glm::vec3 lo = positions.front(), hi = positions.front();
@@ -55,6 +56,7 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, p);
   }
   boundsCenter = (lo + hi) * 0.5f;
+  boundsExtents = (hi - lo) * 0.5f;
   float radius2 = 0.0f;
   for (const glm::vec3& p : positions) {
     const glm::vec3 d = p - boundsCenter;

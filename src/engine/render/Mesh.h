@@ -43,6 +43,8 @@ class Mesh {
   // Bounding sphere of the positions in mesh space; kept up to date by MarkChanged.
   glm::vec3 BoundsCenter() const { return boundsCenter; }
   float BoundsRadius() const { return boundsRadius; }
+  // Half the size of the axis-aligned box around the positions, centred on BoundsCenter.
+  glm::vec3 BoundsExtents() const { return boundsExtents; }
   void RecalculateBounds();
   // True when the mesh changed version without MarkChanged (bounds not yet measured).
   bool BoundsAreStale() const { return boundsVersion != version; }
@@ -58,6 +60,7 @@ class Mesh {
   std::uint64_t id = NextId();
   glm::vec3 boundsCenter{0.0f};
   float boundsRadius = 0.0f;
+  glm::vec3 boundsExtents{0.0f};
   std::uint32_t boundsVersion = 0;
   NormalCone cone;
   std::uint32_t coneVersion = 0;

@@ -13,6 +13,10 @@ namespace engine {
 class MeshRenderer : public RenderComponent {
  public:
   std::shared_ptr<Mesh> mesh;  // default none
+  // Drawn only when some of its bounding box shows past what the frame has drawn before it, for
+  // the many pieces of a large opaque body that hide one another (planet chunks). Only a
+  // renderer drawn on its own (a mesh of its own) is tested; others are always drawn.
+  bool occlusionCulled = false;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -21,8 +21,9 @@ bool ReadNumber(const nlohmann::json& doc, const char* key, float& out, float lo
     error = std::string("\"") + key + "\" is not a number";
     return false;
   }
-  const float value = doc[key].get<float>();
-  out = std::isfinite(value) ? std::clamp(value, lo, hi) : lo;
+  // Clamped as a double, so a value beyond a float's range is not cast.
+  const double value = doc[key].get<double>();
+  out = std::isfinite(value) ? static_cast<float>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi))) : lo;
   return true;
 }
 
@@ -47,8 +48,8 @@ bool ReadLayer(const nlohmann::json& doc, PlanetLayer& layer, std::string& error
         error = "a layer's \"color\" is not [r, g, b]";
         return false;
       }
-      const float value = part.get<float>();
-      layer.color[i] = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
+      const double value = part.get<double>();
+      layer.color[i] = std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0)) : 0.0f;
     }
   }
   return true;

@@ -4,6 +4,7 @@
 // its storage from frame to frame, so a steady scene collects without allocating.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct DrawItem {
   size_t firstInstance = 0;  // into RenderQueue::instances
   size_t instanceCount = 0;
   float distance = 0.0f;  // from the camera to the nearest instance
+  // Non-zero for a renderer drawn only when its bounding box shows (MeshRenderer::occlusionCulled):
+  // its instance id, and the instance that places a unit box on its bounds.
+  std::uint64_t occlusionKey = 0;
+  size_t boxInstance = 0;
 };
 
 struct RenderQueue {

@@ -9,6 +9,7 @@ struct RenderStats {
   int uiDrawCalls = 0;
   int instances = 0;       // objects drawn (an instanced call counts each instance)
   int triangles = 0;
+  int occludedDraws = 0;   // renderers skipped because their bounding box was hidden
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlStateGuard.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Starfield.h"
 
@@ -45,7 +46,8 @@ Renderer::Renderer()
                 ShaderSources::WithLighting(ShaderSources::kTriplanarFragment).c_str()),
       stars("stars", ShaderSources::kStarVertex, ShaderSources::kStarFragment),
       ui(textures),
-      starMesh(StarMesh()) {}
+      starMesh(StarMesh()),
+      boxMesh(MeshPrimitives::Box()) {}
 
 Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
 
@@ -162,7 +164,7 @@ void Renderer::DrawScene(const Camera& camera) {
   glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
   boundProgram = nullptr;
   boundMaterial = 0;
-  for (const DrawItem& item : queue.opaque) Draw(item, viewProj, light);
+  DrawOpaque(camera, viewProj, light);
   // Blended surfaces test against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
@@ -182,6 +184,75 @@ void Renderer::SetInterior(ShaderProgram& program, const PlanetInterior& interio
   glUniform4fv(program.Uniform("uLayerTint"), PlanetInterior::kMaxLayers, &tints[0][0]);
   glUniform3fv(program.Uniform("uLayerTop"), 1, &tops[0]);
   glUniform4fv(program.Uniform("uInterior"), 1, &shape[0]);
+}
+
+// The occlusion-tested pieces (a planet's chunks) that showed last frame are drawn in their turn;
+// those hidden then wait for the rest and are drawn only where their box shows past it.
+// (Drawing their depth first, to shade each pixel once, costs a software renderer more in
+// triangles than it saves in pixels.)
+void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light) {
+  occlusion.BeginFrame();
+  waiting.clear();
+  const glm::vec3 eye = camera.transform->Position();
+  // A box the near plane cuts would hide what it bounds: from inside or next to one, it is drawn.
+  const float margin = camera.nearClipPlane * 2.0f;
+  for (const DrawItem& item : queue.opaque) {
+    if (item.occlusionKey == 0) {
+      Draw(item, viewProj, light);
+    } else if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
+      occlusion.BeginDraw(item.occlusionKey);
+      Draw(item, viewProj, light);
+      occlusion.EndDraw();
+    } else {
+      waiting.push_back(&item);
+    }
+  }
+  if (!waiting.empty()) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    TestBoxes(viewProj);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (const DrawItem* item : waiting) {
+      if (occlusion.BoxShows(item->occlusionKey)) {
+        Draw(*item, viewProj, light);
+      } else {
+        ++stats.occludedDraws;
+      }
+    }
+  }
+  occlusion.EndFrame();
+}
+
+// Every waiting item's box against the depth drawn so far, writing nothing (the colour is already
+// masked): front and back faces both, so a box seen from inside still counts.
+void Renderer::TestBoxes(const glm::mat4& viewProj) {
+  const GpuMesh* gpu = meshes.Get(boxMesh);
+  if (!gpu || !unlit.IsValid()) return;
+  glDepthMask(GL_FALSE);
+  SetCulling(false);
+  glUseProgram(unlit.Id());
+  glUniformMatrix4fv(unlit.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+  boundProgram = &unlit;
+  boundMaterial = 0;
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  for (const DrawItem* item : waiting) {
+    for (GLuint column = 0; column < 4; ++column) {
+      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                            reinterpret_cast<const void*>(item->boxInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
+    }
+    occlusion.BeginBox(item->occlusionKey);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr, 1);
+    occlusion.EndBox();
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+bool Renderer::EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin) {
+  // The box is the unit cube placed by `box`; the eye in its frame, the margin scaled per axis.
+  const glm::vec3 local = glm::vec3(glm::inverse(box) * glm::vec4(eye, 1.0f));
+  const glm::vec3 size(glm::length(glm::vec3(box[0])), glm::length(glm::vec3(box[1])), glm::length(glm::vec3(box[2])));
+  return glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.5f) + margin / glm::max(size, glm::vec3(1e-6f))));
 }
 
 void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light) {

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/OcclusionCulling.h"
 #include "engine/render/PlanetInterior.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
@@ -40,6 +42,8 @@ class Renderer {
   const RenderStats& LastFrameStats() const { return stats; }
   const SceneCollector& Collector() const { return collector; }
   const GpuMeshCache& MeshCache() const { return meshes; }
+  // Off: every occlusion-tested renderer is drawn (for comparing pictures).
+  void SetOcclusionCulling(bool on) { occlusion.SetEnabled(on); }
 
  private:
   struct Lighting {
@@ -53,6 +57,9 @@ class Renderer {
   void DrawScene(const Camera& camera);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
+  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light);
+  void TestBoxes(const glm::mat4& viewProj);
+  static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
   // The planet shader's layer uniforms for a material's interior.
   static void SetInterior(ShaderProgram& program, const PlanetInterior& interior);
@@ -69,7 +76,10 @@ class Renderer {
   UiPass ui;
   SceneCollector collector;
   RenderQueue queue;
+  OcclusionCulling occlusion;
+  std::vector<const DrawItem*> waiting;  // occlusion-tested items whose box is tested after the rest
   std::shared_ptr<Mesh> starMesh;
+  std::shared_ptr<Mesh> boxMesh;
   size_t instanceCapacity = 0;  // bytes of the instance buffer's storage
   // What the frame has bound so far, so consecutive draws skip repeating it.
   const ShaderProgram* boundProgram = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/LineGeometry.h"
@@ -111,6 +113,14 @@ void SceneCollector::EmitMeshes(RenderQueue& queue) {
       item.distance = std::min(item.distance, visible[i].distance);
     }
     item.instanceCount = queue.instances.size() - item.firstInstance;
+    if (item.instanceCount == 1 && first.renderer->occlusionCulled && !material->IsBlended()) {
+      // The unit box (MeshPrimitives::Box) stretched over the mesh's bounds, where it is placed.
+      const Mesh& mesh = *first.renderer->mesh;
+      item.occlusionKey = first.renderer->GetInstanceId();
+      item.boxInstance = queue.instances.size();
+      queue.instances.push_back(first.world * glm::translate(glm::mat4(1.0f), mesh.BoundsCenter()) *
+                                glm::scale(glm::mat4(1.0f), glm::max(mesh.BoundsExtents() * 2.0f, glm::vec3(1e-4f))));
+    }
     (material->IsBlended() ? queue.blended : queue.opaque).push_back(std::move(item));
   }
 }

@@ -56,12 +56,12 @@ void main() {
   if (aNormal.w > 0.5) {
     float wave = sin(dot(aPosition, vec3(2.3, 1.7, -1.9))) * sin(dot(aPosition, vec3(-1.3, 2.9, 1.1)));
     float r = length(aPosition) + uInterior.x * wave;
-    float blend = max(uInterior.x, 0.05);
+    float blend = max(uInterior.x, 0.1);
     vec3 below = vec3(1.0) - smoothstep(uLayerTop - blend, uLayerTop + blend, vec3(r));
     vec4 layer = mix(mix(mix(uLayerTint[0], uLayerTint[1], below.x), uLayerTint[2], below.y), uLayerTint[3], below.z);
     vec3 gap = abs(vec3(r) - uLayerTop);
     float seam = min(gap.x, min(gap.y, gap.z));
-    layer.rgb *= 0.6 + 0.4 * smoothstep(0.0, 2.0 * blend, seam);
+    layer.rgb *= 0.75 + 0.25 * smoothstep(0.0, 3.0 * blend, seam);
     float heat = clamp(1.0 - (r - uInterior.y) / uInterior.z, 0.0, 1.0) * uInterior.w;
     heat *= heat / max(uInterior.w, 1e-3);
     layer.rgb = mix(layer.rgb, uLayerTint[3].rgb, min(heat, 1.0) * 0.6);

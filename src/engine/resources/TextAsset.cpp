@@ -1,15 +1,18 @@
 #include "engine/resources/TextAsset.h"
 
-#include <fstream>
-#include <iterator>
+#include "engine/core/FileText.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
 std::shared_ptr<TextAsset> TextAsset::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return nullptr;
+  const FileText::Result read = FileText::Read(file, kMaxFileBytes);
+  if (!read.Ok()) {
+    Log::Error("Text asset \"" + file.string() + "\": cannot be read: " + read.error);
+    return nullptr;
+  }
   auto asset = std::make_shared<TextAsset>();
-  asset->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  asset->bytes.assign(read.text.begin(), read.text.end());
   return asset;
 }
 

@@ -221,6 +221,10 @@ TEST(AnimatorControllerJsonTest, FaultyControllersAreRefusedWithTheirProblemName
        "[time, value]"},
       {"{\"states\": [{\"name\": \"A\", \"speed\": \"fast\"}]}", "'speed' has the wrong type"},
       {"{\"states\": [{\"name\": \"A\"}", "not valid JSON"},
+      {"{\"states\": [{\"name\": \"A\", \"speed\": 1e400}]}", "not valid JSON"},
+      {"{\"states\": [{\"name\": \"A\", \"speed\": 1e300}]}", "'speed' is out of range"},
+      {"{\"states\": [{\"name\": \"A\", \"clip\": {\"tracks\": [{\"property\": \"alpha\", \"keys\": [[0, 1e300]]}]}}]}",
+       "[time, value]"},
   };
   for (const Case& c : cases) {
     LogCapture log;
@@ -229,6 +233,14 @@ TEST(AnimatorControllerJsonTest, FaultyControllersAreRefusedWithTheirProblemName
     EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
     EXPECT_NE(log.Lines()[0].text.find("Prefab/UI/View/UITest"), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find(c.problem), std::string::npos) << log.Lines()[0].text;
+  }
+
+  // The text nests far deeper than any controller; refused before anything walks it.
+  {
+    LogCapture log;
+    const std::string deep = "{\"states\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_EQ(ParseAnimatorControllerText(deep, Lookup, "Prefab/UI/View/UITest"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "deeper than 512 levels"), 1);
   }
 
   LogCapture log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/EngineFixture.h"
+#include "engine/TempDir.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -39,6 +40,51 @@ TEST(Material, RejectsMalformedFilesWithALogLine) {
     LogCapture log;
     EXPECT_EQ(Material::Parse(text, "Material/Bad"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "Material/Bad"), 1);
+  }
+}
+
+// Values a hostile file can hold: each is one short log line and no material, never a throw, a
+// recursive dump or a float cast out of range.
+TEST(Material, HostileFilesAreRefusedWithOneShortLine) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string nested = std::string(400, '[') + std::string(400, ']');
+  struct Case {
+    const char* title;
+    std::string text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"NumberOutOfRange", R"({"color": [1e400, 1, 1, 1]})", "number overflow"},
+      {"ColourOutOfFloatRange", R"({"color": [1e300, 1, 1, 1]})", "malformed colour"},
+      {"ScaleOutOfFloatRange", R"({"mainTextureScale": [1, -1e39]})", "malformed colour, offset or scale"},
+      {"TriplanarScaleOutOfFloatRange", R"({"triplanarScale": 1e300})", "triplanarScale out of range"},
+      {"NestedDeeply", deep, "deeper than 512 levels"},
+      {"NestedDeeplyInAShader", R"({"shader": )" + deep + "}", "deeper than 512 levels"},
+      {"NestedShaderWithinTheLimit", R"({"shader": )" + nested + "}", "unknown shader an array of 1 value"},
+      {"LongShaderName", R"({"shader": ")" + std::string(100000, 'x') + "\"}", "(cut, 100000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    LogCapture log;
+    EXPECT_EQ(Material::Parse(c.text, "Material/Bad"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Error, "Material/Bad"), 1);
+    EXPECT_TRUE(log.Contains(c.mentions)) << log.Lines()[0].text.substr(0, 400);
+    EXPECT_LT(log.Lines()[0].text.size(), 400u);
+  }
+}
+
+TEST(Material, FilesThatCannotBeReadGiveNoMaterialAndALine) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path / "Folder.mat");
+  const std::filesystem::path big = dir.Write("Big.mat", "");
+  std::filesystem::resize_file(big, Material::kMaxFileBytes + 1);
+  for (const auto& [file, reason] : {std::pair{dir.path / "Folder.mat", "is a directory"},
+                                     std::pair{big, "over the limit of 1048576 bytes"},
+                                     std::pair{dir.path / "None.mat", "does not exist"}}) {
+    LogCapture log;
+    EXPECT_EQ(Material::LoadFile(file), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot be read"), 1);
+    EXPECT_TRUE(log.Contains(reason));
   }
 }
 

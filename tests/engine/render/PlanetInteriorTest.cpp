@@ -56,7 +56,8 @@ TEST(PlanetInterior, MalformedInteriorsKeepTheMaterialWithALogLineAndValuesAreCl
     EXPECT_EQ(log.Count(LogLevel::Error, "Material/Odd has a malformed interior"), 1);
   }
   const auto huge = Material::Parse(
-      R"({"interior": {"seam": 1e9, "layers": [{"depth": -5, "color": [9, -1, 0.5], "emission": 1e9}]}})", "test");
+      R"({"interior": {"seam": 1e300, "layers": [{"depth": -5, "color": [9, -1e300, 0.5], "emission": 1e300}]}})",
+      "test");
   ASSERT_NE(huge, nullptr);
   ASSERT_EQ(huge->interior.layerCount, 1);
   EXPECT_EQ(huge->interior.layers[0].depth, 0.0f);
