@@ -16,6 +16,7 @@ struct GameConfig {
   static constexpr std::string_view EffectPath = "Prefab/Effect/";
   static constexpr std::string_view SoundPath = "Sound/";
   static constexpr std::string_view MaterialPath = "Material/";
+  static constexpr std::string_view PlanetShapePath = "Planet/";
   static constexpr std::string_view PlayerData = "PlayerData";
   // Where a stored progress text that could not be read is kept (see UnreadableProgress).
   static constexpr std::string_view PlayerDataUnreadable = "PlayerData.Unreadable";

@@ -17,6 +17,7 @@
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/ImpactFeel.h"
+#include "game/PlanetShape.h"
 #include "sdk/SdkManager.h"
 #include "tables/data/DataModuleManger.h"
 #include "tables/data/HeavenlyBodyDataModule.h"
@@ -78,7 +79,34 @@ void HeavenlyBodyEntity::InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callb
 
 engine::Sequence HeavenlyBodyEntity::DelayedFirstLoad(engine::Ref<HeavenlyBodyEntity> self, Callback completion) {
   co_await GameConfig::WaitForSeconds_One;
-  if (HeavenlyBodyEntity* entity = self.Get()) entity->OnReset(std::move(completion), false);
+  if (HeavenlyBodyEntity* entity = self.Get()) {
+    entity->ApplyRecordLook();
+    entity->OnReset(std::move(completion), false);
+  }
+}
+
+void HeavenlyBodyEntity::ApplyRecordLook() {
+  const auto* row = Row();
+  if (!row) return;
+  const auto material = engine::Resources::Load<engine::Material>(std::string(GameConfig::MaterialPath) + row->PrefabName);
+  ApplyLook(row->PrefabName, material);
+}
+
+void HeavenlyBodyEntity::ApplyLook(const std::string& prefabName, const std::shared_ptr<engine::Material>& material) {
+  voxel::VoxelWorldGenerator* generator = _worldGenerator.Get();
+  if (generator) {
+    if (const auto shape = PlanetShape::Load(prefabName)) generator->settings = *shape;
+  }
+  voxel::VoxelSurfaceBuilder* builder = _gpuV2.Get();
+  if (!builder) {
+    engine::Log::Error("HeavenlyBodyEntity: the planet has no surface builder for its material");
+    return;
+  }
+  if (!material) return;
+  // The interior's layers lie at depths below this planet's own radius. The material is this
+  // planet's alone (named after it, as its shape is), so it takes the radius itself.
+  if (generator) material->interior.surfaceRadius = generator->settings.radius;
+  builder->SetSurfaceMaterial(material);
 }
 
 void HeavenlyBodyEntity::OnReset(Callback callback, bool isLog) {
@@ -124,11 +152,7 @@ void HeavenlyBodyEntity::ChangeMaterial(int id, Callback loadComplete) {
     CompleteLater(std::move(loadComplete));
     return;
   }
-  if (voxel::VoxelSurfaceBuilder* builder = _gpuV2.Get()) {
-    builder->SetSurfaceMaterial(material);
-  } else {
-    engine::Log::Error("HeavenlyBodyEntity: the planet has no surface builder for its material");
-  }
+  ApplyLook(item->DataTemp()->PrefabName, material);
   heavenlyBodyData = std::move(record);
   OnReset(std::move(loadComplete), false);
   SdkManager::LogEvent("Select_Planet_Id_" + std::to_string(item->DataTemp()->ID));

@@ -29,6 +29,10 @@
 
 class WeaponEntity;
 
+namespace engine {
+class Material;
+}
+
 class HeavenlyBodyEntity : public engine::Component {
  public:
   using Callback = std::function<void()>;
@@ -48,10 +52,12 @@ class HeavenlyBodyEntity : public engine::Component {
   float DestroyedShare() const;
   float BestDestroyedShare() const;
 
-  // First initialisation: one second of game time later the intact planet is generated; when its
-  // surface is complete, loadComplete runs and the stay timer starts.
+  // First initialisation: one second of game time later the intact planet of the record's own
+  // shape and look is generated; when its surface is complete, loadComplete runs and the stay
+  // timer starts.
   void InitCmp(std::shared_ptr<::HeavenlyBodyData> data, Callback loadComplete);
-  // Switches to planet `id`: its material, its record, the intact planet, a fresh stay count.
+  // Switches to planet `id`: its material, its shape, its record, the intact planet, a fresh
+  // stay count.
   // An unknown planet or a missing material changes nothing; loadComplete still runs, a frame
   // later, so a loading cover waiting for it closes.
   void ChangeMaterial(int id, Callback loadComplete);
@@ -83,6 +89,11 @@ class HeavenlyBodyEntity : public engine::Component {
   static void CompleteLater(Callback callback);
 
   const LocalModels::Bean::HeavenlyBody_Item* Row() const;
+  // The planet's own shape (its file under Planet/) for the generator and its material for the
+  // surface, the material's interior measured from that shape's radius. Takes effect at the
+  // next regeneration.
+  void ApplyLook(const std::string& prefabName, const std::shared_ptr<engine::Material>& material);
+  void ApplyRecordLook();
   void StartStayTimer();
   void CountStaySecond();
   void RestartStay();

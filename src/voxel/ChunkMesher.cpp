@@ -68,8 +68,10 @@ struct EdgeDeltas {
 
 class Builder {
  public:
-  Builder(const PaddedChunk& source, const VoxelGrid& volumeGrid, ChunkMesh& mesh, Scratch& buffers)
+  Builder(const PaddedChunk& source, const PaddedChunk* intact, const VoxelGrid& volumeGrid, ChunkMesh& mesh,
+          Scratch& buffers)
       : input(source),
+        pristine(intact),
         grid(volumeGrid),
         out(mesh),
         scratch(buffers),
@@ -78,6 +80,7 @@ class Builder {
   void Run() {
     out.positions.clear();
     out.normals.clear();
+    out.interior.clear();
     out.indices.clear();
     for (int z = 0; z < kRows; ++z) {
       for (int y = 0; y < kRows; ++y) {
@@ -89,6 +92,7 @@ class Builder {
     if (vertices == 0) return;
     out.positions.reserve(vertices);
     out.normals.reserve(vertices);
+    if (pristine) out.interior.reserve(vertices);
     out.indices.reserve(vertices * 6);
     MakeVertices();
     MakeTriangles();
@@ -154,6 +158,10 @@ class Builder {
       n[axis] = v1 > v0 ? 1.0f : -1.0f;
     }
     out.normals.push_back(n);
+    if (pristine) {
+      const float p0 = IsoValue(pristine->samples[i0]), p1 = IsoValue(pristine->samples[i1]);
+      out.interior.push_back(p0 + t * (p1 - p0) < -ChunkMesher::kInteriorSteps ? 1 : 0);
+    }
   }
 
   void MakeTriangles() {
@@ -186,15 +194,19 @@ class Builder {
   void EmitFan(const MarchingCubesTable::FanCycle& fan, int base, const EdgeDeltas& deltas) {
     std::array<std::uint32_t, 12> ring{};
     glm::vec3 centre(0.0f), normal(0.0f);
+    int interior = 0;
     for (int i = 0; i < fan.length; ++i) {
       ring[i] = scratch.vertexOf[base + deltas.delta[fan.edges[i]]];
       centre += out.positions[ring[i]];
       normal += out.normals[ring[i]];
+      if (pristine) interior += out.interior[ring[i]];
     }
     const auto middle = static_cast<std::uint32_t>(out.positions.size());
     out.positions.push_back(centre / static_cast<float>(fan.length));
     const float length = glm::length(normal);
     out.normals.push_back(length > 0.0f ? normal / length : out.normals[ring[0]]);
+    // The middle of a ring follows the majority of its corners.
+    if (pristine) out.interior.push_back(2 * interior > fan.length ? 1 : 0);
     for (int i = 0; i < fan.length; ++i) {
       out.indices.push_back(middle);
       out.indices.push_back(ring[i]);
@@ -203,6 +215,7 @@ class Builder {
   }
 
   const PaddedChunk& input;
+  const PaddedChunk* pristine;
   const VoxelGrid& grid;
   ChunkMesh& out;
   Scratch& scratch;
@@ -212,8 +225,13 @@ class Builder {
 }  // namespace
 
 void ChunkMesher::Build(const PaddedChunk& input, const VoxelGrid& grid, ChunkMesh& out) {
+  Build(input, nullptr, grid, out);
+}
+
+void ChunkMesher::Build(const PaddedChunk& input, const PaddedChunk* pristine, const VoxelGrid& grid,
+                        ChunkMesh& out) {
   static thread_local Scratch scratch;
-  Builder(input, grid, out, scratch).Run();
+  Builder(input, pristine, grid, out, scratch).Run();
 }
 
 }  // namespace voxel

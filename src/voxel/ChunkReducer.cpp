@@ -16,7 +16,45 @@ constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
 struct Scratch {
   std::vector<std::uint32_t> indices;
   std::vector<std::uint32_t> newIndexOf;
+  std::vector<std::uint32_t> surface;  // triangles of intact surface only
+  std::vector<std::uint32_t> cut;      // triangles of cut rock only
+  std::vector<std::uint32_t> seam;     // triangles with corners of both
+  std::vector<std::uint32_t> part;
 };
+
+// Appends the reduction of one group of triangles to `out`; the group's open edges stay put.
+void SimplifyInto(const std::vector<std::uint32_t>& group, const ChunkMesh& full, float relativeError,
+                  std::vector<std::uint32_t>& part, std::vector<std::uint32_t>& out) {
+  if (group.empty()) return;
+  part.resize(group.size());
+  const std::size_t kept = meshopt_simplify(part.data(), group.data(), group.size(), &full.positions[0].x,
+                                            full.positions.size(), sizeof(glm::vec3), 0, relativeError,
+                                            meshopt_SimplifyLockBorder, nullptr);
+  out.insert(out.end(), part.begin(), part.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
+// Where holes have been cut, the intact surface and the cut rock are reduced apart and the
+// triangles between them are kept as they are, so the seam between the two looks does not move
+// (the simplifier knows positions only). Otherwise the whole mesh is reduced in one piece.
+void SimplifyAll(const ChunkMesh& full, float relativeError, Scratch& scratch) {
+  scratch.indices.clear();
+  if (full.interior.size() != full.positions.size()) {
+    SimplifyInto(full.indices, full, relativeError, scratch.part, scratch.indices);
+    return;
+  }
+  scratch.surface.clear();
+  scratch.cut.clear();
+  scratch.seam.clear();
+  for (std::size_t t = 0; t + 2 < full.indices.size(); t += 3) {
+    const int marks = full.interior[full.indices[t]] + full.interior[full.indices[t + 1]] + full.interior[full.indices[t + 2]];
+    std::vector<std::uint32_t>& group = marks == 0 ? scratch.surface : (marks == 3 ? scratch.cut : scratch.seam);
+    group.insert(group.end(), full.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                 full.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+  }
+  SimplifyInto(scratch.surface, full, relativeError, scratch.part, scratch.indices);
+  SimplifyInto(scratch.cut, full, relativeError, scratch.part, scratch.indices);
+  scratch.indices.insert(scratch.indices.end(), scratch.seam.begin(), scratch.seam.end());
+}
 
 }  // namespace
 
@@ -24,6 +62,7 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
   static thread_local Scratch scratch;
   out.positions.clear();
   out.normals.clear();
+  out.interior.clear();
   out.indices.clear();
   if (full.Empty()) return;
   const std::size_t vertexCount = full.positions.size();
@@ -32,19 +71,20 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
   if (!(maxError > 0.0f && std::isfinite(maxError) && scale > 0.0f)) {
     out.positions = full.positions;
     out.normals = full.normals;
+    out.interior = full.interior;
     out.indices = full.indices;
     return;
   }
-  scratch.indices.resize(full.indices.size());
-  const std::size_t kept =
-      meshopt_simplify(scratch.indices.data(), full.indices.data(), full.indices.size(), &full.positions[0].x,
-                       vertexCount, sizeof(glm::vec3), 0, maxError / scale, meshopt_SimplifyLockBorder, nullptr);
+  SimplifyAll(full, maxError / scale, scratch);
+  const std::size_t kept = scratch.indices.size();
   // Only the vertices the kept triangles use, in the order they first appear.
   const bool hasNormals = full.normals.size() == vertexCount;
+  const bool hasInterior = full.interior.size() == vertexCount;
   scratch.newIndexOf.assign(vertexCount, kUnused);
   out.indices.reserve(kept);
   out.positions.reserve(std::min(vertexCount, kept));
   if (hasNormals) out.normals.reserve(std::min(vertexCount, kept));
+  if (hasInterior) out.interior.reserve(std::min(vertexCount, kept));
   for (std::size_t i = 0; i < kept; ++i) {
     const std::uint32_t old = scratch.indices[i];
     std::uint32_t& now = scratch.newIndexOf[old];
@@ -52,6 +92,7 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
       now = static_cast<std::uint32_t>(out.positions.size());
       out.positions.push_back(full.positions[old]);
       if (hasNormals) out.normals.push_back(full.normals[old]);
+      if (hasInterior) out.interior.push_back(full.interior[old]);
     }
     out.indices.push_back(now);
   }

@@ -2,7 +2,8 @@
 // that keep the surface within a distance of the full one, so flat ground loses most of its
 // triangles while rims and small craters keep theirs. Vertices on the chunk's open border never
 // move, so the reduced neighbours still meet edge for edge and no crack opens between them.
-// Kept vertices keep their position and smooth normal bit for bit. Reads nothing but its input,
+// Kept vertices keep their position, smooth normal and interior mark bit for bit, and the seam
+// between the intact surface and cut rock stays where it is. Reads nothing but its input,
 // so it runs on any thread and its output depends only on that input.
 #pragma once
 
@@ -20,9 +21,9 @@ class ChunkReducer {
   // of the 69k a fortieth kept, about a sixth of a triangle per pixel it covers at 720p.
   static constexpr float kMaxErrorVoxels = 0.05f;
 
-  // out gets the reduced copy of full (positions, normals, indices); maxError is in the mesh's
-  // units. A mesh that cannot be reduced, or an error that is not positive and finite, gives a
-  // copy of the full mesh.
+  // out gets the reduced copy of full (positions, normals, interior marks, indices); maxError
+  // is in the mesh's units. A mesh that cannot be reduced, or an error that is not positive and
+  // finite, gives a copy of the full mesh.
   static void Build(const ChunkMesh& full, float maxError, ChunkMesh& out);
 };
 

@@ -23,7 +23,7 @@ constexpr std::size_t kSpareInputs = 64;
 void RunJob(SurfaceJob& job, const VoxelGrid& grid) {
   if (job.round->cancelled.load(std::memory_order_relaxed)) return;
   auto mesh = std::make_shared<ChunkMesh>();
-  ChunkMesher::Build(*job.input, grid, *mesh);
+  ChunkMesher::Build(*job.input, job.pristine.get(), grid, *mesh);
   if (mesh->Empty()) return;
   mesh->MarkChanged();  // measures the bounds here rather than on the main thread
   auto collider = std::make_shared<engine::TriangleBvh>();
@@ -127,6 +127,10 @@ void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::ui
     if (HasNoSurface(volume, coord)) continue;
     job.input = FreshInput();
     volume.CopyPadded(coord, *job.input);
+    if (volume.NeighbourhoodModified(coord)) {
+      job.pristine = FreshInput();
+      volume.CopyPaddedPristine(coord, *job.pristine);
+    }
     ++work;
   }
   dirtyList.clear();
@@ -164,6 +168,7 @@ void SurfaceBuilder::Recycle(std::shared_ptr<SurfaceRound> finished) {
   if (!finished || finished.use_count() != 1) return;
   for (SurfaceJob& job : finished->jobs) {
     if (job.input && spareInputs.size() < kSpareInputs) spareInputs.push_back(std::move(job.input));
+    if (job.pristine && spareInputs.size() < kSpareInputs) spareInputs.push_back(std::move(job.pristine));
     job = SurfaceJob{};
   }
   finished->jobs.clear();

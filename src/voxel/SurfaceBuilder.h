@@ -42,6 +42,9 @@ struct SurfaceJob {
   int chunk = 0;
   SurfaceRound* round = nullptr;
   std::unique_ptr<PaddedChunk> input;  // null when the chunk is known to hold no surface
+  // The intact planet's samples around the chunk, to mark the cut rock; null where no chunk it
+  // reads has been written (the whole surface is the intact one).
+  std::unique_ptr<PaddedChunk> pristine;
   std::shared_ptr<ChunkMesh> mesh;
   std::shared_ptr<engine::TriangleBvh> collider;
 };

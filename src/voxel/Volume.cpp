@@ -171,6 +171,27 @@ std::vector<GridBox> Volume::RestorePristine() {
 }
 
 void Volume::CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const {
+  CopyPaddedFrom(chunk, out, [this](int index) -> const ChunkSamples& { return Chunk(index); });
+}
+
+void Volume::CopyPaddedPristine(const glm::ivec3& chunk, PaddedChunk& out) const {
+  CopyPaddedFrom(chunk, out, [this](int index) -> const ChunkSamples& { return *pristine[index]; });
+}
+
+bool Volume::NeighbourhoodModified(const glm::ivec3& chunk) const {
+  for (int oz = -1; oz <= 1; ++oz) {
+    for (int oy = -1; oy <= 1; ++oy) {
+      for (int ox = -1; ox <= 1; ++ox) {
+        const glm::ivec3 neighbour = chunk + glm::ivec3(ox, oy, oz);
+        if (grid.ContainsChunk(neighbour) && modified[grid.ChunkIndex(neighbour)]) return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <class ChunkOf>
+void Volume::CopyPaddedFrom(const glm::ivec3& chunk, PaddedChunk& out, ChunkOf chunkOf) const {
   out.chunk = chunk;
   for (int oz = -1; oz <= 1; ++oz) {
     for (int oy = -1; oy <= 1; ++oy) {
@@ -178,7 +199,7 @@ void Volume::CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const {
         const glm::ivec3 neighbour = chunk + glm::ivec3(ox, oy, oz);
         const AxisSpan sx = SpanFor(ox), sy = SpanFor(oy), sz = SpanFor(oz);
         const ChunkSamples* source =
-            grid.ContainsChunk(neighbour) ? &Chunk(grid.ChunkIndex(neighbour)) : nullptr;
+            grid.ContainsChunk(neighbour) ? &chunkOf(grid.ChunkIndex(neighbour)) : nullptr;
         const Sample* data = source ? source->Data() : nullptr;
         const Sample fill = source ? source->UniformValue() : kEmpty;
         const auto copyRows = [&](auto width) {

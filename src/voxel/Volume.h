@@ -51,6 +51,10 @@ class Volume {
   void NoteSolidRemoved(std::int64_t samples) { solidRemoved += samples; }
 
   void CopyPadded(const glm::ivec3& chunk, PaddedChunk& out) const;
+  // The same window of the intact planet.
+  void CopyPaddedPristine(const glm::ivec3& chunk, PaddedChunk& out) const;
+  // Whether the chunk or one of the neighbours its padded copy reads has been written.
+  bool NeighbourhoodModified(const glm::ivec3& chunk) const;
   std::size_t Bytes() const;
   // Bytes of the dense arrays the chunks hold, the intact planet's and the live copies' (written
   // or not), the reserve's left out: after a restore, the intact planet's alone.
@@ -64,6 +68,8 @@ class Volume {
   void Release(int index);
   // Brings the chunk's entry in `views` up to date after its samples were replaced.
   void Refresh(int index);
+  template <class ChunkOf>
+  void CopyPaddedFrom(const glm::ivec3& chunk, PaddedChunk& out, ChunkOf chunkOf) const;
 
   // What a sample lookup needs of each live chunk, side by side, so a point query reads one
   // small entry and then the samples (rather than the chunk's pointer, object and array).

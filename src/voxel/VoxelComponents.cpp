@@ -35,6 +35,8 @@ void RegisterWorldGenerator(engine::ComponentRegistry& registry) {
       .Property<int>("craterCount", [](G& g, int v) { g.settings.craterCount = v; })
       .Property<float>("craterRadius", [](G& g, float v) { g.settings.craterRadius = v; })
       .Property<float>("craterDepth", [](G& g, float v) { g.settings.craterDepth = v; })
+      .Property<float>("bandHeight", [](G& g, float v) { g.settings.bandHeight = v; })
+      .Property<float>("bandCount", [](G& g, float v) { g.settings.bandCount = v; })
       .Field("volume", &G::volume);
 }
 

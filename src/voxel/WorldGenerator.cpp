@@ -110,6 +110,7 @@ WorldGenerator::WorldGenerator(const VoxelGrid& g, const WorldSettings& s)
 }
 
 float WorldGenerator::Mountains(const glm::vec3& d) const {
+  if (settings.mountainHeight == 0.0f) return 0.0f;
   const float range = SmoothStep(-0.15f, 0.45f, ranges.Sample(d * 0.8f + 17.0f));
   if (range <= 0.0f) return 0.0f;
   float sum = 0.0f, amplitude = 1.0f, total = 0.0f, frequency = settings.mountainScale;
@@ -142,20 +143,27 @@ float WorldGenerator::Craters(const glm::vec3& d) const {
   return bowl + rim;
 }
 
+// Belts of latitude, each a smooth swell of the surface; nothing where bandHeight is 0.
+float WorldGenerator::Bands(const glm::vec3& d) const {
+  if (settings.bandHeight == 0.0f) return 0.0f;
+  const float latitude = std::asin(std::clamp(d.y, -1.0f, 1.0f));
+  return settings.bandHeight * std::sin(settings.bandCount * latitude);
+}
+
 float WorldGenerator::Height(const glm::vec3& d) const {
-  return Mountains(d) + Valleys(d) + Craters(d);
+  return Mountains(d) + Valleys(d) + Craters(d) + Bands(d);
 }
 
 float WorldGenerator::MinHeight() const {
   float deepest = 0.0f;
   for (const Crater& crater : craters) deepest = std::max(deepest, crater.depth);
-  return -settings.valleyDepth - deepest;
+  return -settings.valleyDepth - deepest - std::abs(settings.bandHeight);
 }
 
 float WorldGenerator::MaxHeight() const {
   float rim = 0.0f;
   for (const Crater& crater : craters) rim = std::max(rim, crater.depth * kRimHeight);
-  return settings.mountainHeight + rim;
+  return settings.mountainHeight + rim + std::abs(settings.bandHeight);
 }
 
 bool WorldGenerator::IsUniform(const glm::ivec3& chunk, Sample& value) const {

@@ -1,5 +1,5 @@
 // Generates the intact planet: a sphere whose surface is raised by ridged mountains, lowered by
-// valleys and pitted by craters, all from seeded noise, so the same settings give the same
+// valleys, pitted by craters and swelled in belts of latitude, all from seeded noise, so the same settings give the same
 // samples bit for bit. Const and thread-safe: chunks can be generated on workers.
 #pragma once
 
@@ -36,6 +36,7 @@ class WorldGenerator {
   float Mountains(const glm::vec3& direction) const;
   float Valleys(const glm::vec3& direction) const;
   float Craters(const glm::vec3& direction) const;
+  float Bands(const glm::vec3& direction) const;
   bool IsUniform(const glm::ivec3& chunk, Sample& value) const;
 
   VoxelGrid grid;

@@ -16,6 +16,8 @@ struct WorldSettings {
   int craterCount = 24;
   float craterRadius = 0.9f;  // largest crater, measured along the surface
   float craterDepth = 0.18f;  // depth of the largest crater's bowl
+  float bandHeight = 0.0f;    // relief of the belts that run around the poles (a gas giant's)
+  float bandCount = 0.0f;     // belts from pole to pole
 
   bool operator==(const WorldSettings&) const = default;
 };

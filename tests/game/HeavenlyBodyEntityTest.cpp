@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "game/ScreenFlash.h"
 #include "voxel/SolidCount.h"
 #include "weapons/WeaponEntity_SingleBullet.h"
+#include "game/PlanetShape.h"
 #include "game/RecordingAudio.h"
 #include "ui/UiFrameworkComponents.h"
 #include "game/PlanetComponents.h"
@@ -120,13 +122,15 @@ class HeavenlyBodyEntityTest : public engine::EngineTest {
     return row;
   }
 
-  // The small test planet built as the template builds the real one.
-  void MakePlanet() {
+  // The small test planet built as the template builds the real one; a coarser voxel makes room
+  // for the shipped planets' sizes.
+  void MakePlanet(float voxelSize = 1.0f / 16.0f) {
     engine::GameObject* go = engine::GameObject::Create("HeavenlyBody");
     go->SetActive(false);
     go->layer = engine::Layers::kHeavenlyBody;
     volume = go->AddComponent<voxel::VoxelVolume>();
     volume->chunkCounts = glm::ivec3(4);
+    volume->voxelSize = voxelSize;
     volume->workerCount = 0;
     auto* generator = go->AddComponent<voxel::VoxelWorldGenerator>();
     generator->settings = voxel::testing::SmallPlanet();
@@ -448,6 +452,52 @@ TEST_F(HeavenlyBodyEntityTest, ResetRestoresTheIntactPlanetAndReportsOnlyWhenAsk
   entity->OnReset([&] { ++resets; }, false);
   StepUntil([&] { return resets > 1; });
   EXPECT_EQ(Events("Planet_Reset_Id_").size(), 1u);
+}
+
+// Every shipped planet loads in its own shape (and its material knows that shape's radius), and
+// a reset after a strike restores it from its intact copy: only the struck chunks are rebuilt.
+TEST_F(HeavenlyBodyEntityTest, EachShippedPlanetTakesItsOwnShapeAndAResetRestoresIt) {
+  DataModuleManger::getInstance().Register(std::make_shared<HeavenlyBodyDataModule>());  // the shipped planets
+  MakePlanet(1.0f / 8.0f);  // 16 units across, as in the game
+  Load(1);
+  std::set<float> radii;
+  for (int id = 1; id <= 7; ++id) {
+    const auto record = manager->PlayerData()->GetHeavenlyBodyData(id);
+    ASSERT_NE(record, nullptr);
+    const std::string& prefab = record->HeavenlyBodyDataTemp()->DataTemp()->PrefabName;
+    SCOPED_TRACE(prefab);
+    int changed = 0;
+    entity->ChangeMaterial(id, [&] { ++changed; });
+    StepUntil([&] { return changed > 0 && !volume->Volume().IsBusy(); });
+    const auto shape = PlanetShape::Load(prefab);
+    ASSERT_TRUE(shape.has_value());
+    EXPECT_EQ(volume->Volume().GetWorldSettings(), *shape);
+    const auto material = engine::Resources::Load<engine::Material>("Material/" + prefab);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(builder->SurfaceMaterial(), material);
+    EXPECT_EQ(material->interior.surfaceRadius, shape->radius);
+    const glm::vec3 top = SurfacePoint({0, 0, -1});
+    EXPECT_NEAR(glm::length(top), shape->radius, 0.8f);
+    radii.insert(glm::length(top));
+
+    const std::uint64_t intact = voxel::testing::SurfaceHash(volume->Volume(), false);
+    ASSERT_NE(volume->Volume().ModifySphere(voxel::testing::Strike(top, 1.0f)), 0u);
+    StepUntil([this] { return !volume->Volume().IsBusy(); });
+    ASSERT_NE(voxel::testing::SurfaceHash(volume->Volume(), false), intact);
+    const std::uint64_t jobsBefore = volume->Volume().Stats().jobsDispatched;
+    int resets = 0;
+    entity->OnReset([&] { ++resets; }, false);
+    StepUntil([&] { return resets > 0; });
+    EXPECT_EQ(voxel::testing::SurfaceHash(volume->Volume(), false), intact);
+    EXPECT_EQ(volume->Volume().Samples().ModifiedChunkCount(), 0);
+    int surfaceChunks = 0;
+    for (int chunk = 0; chunk < volume->Volume().ChunkCount(); ++chunk) surfaceChunks += !volume->Volume().Surface(chunk).Empty();
+    // The strike's chunks and their neighbours at most, where a regeneration rebuilds them all.
+    const std::uint64_t rebuilt = volume->Volume().Stats().jobsDispatched - jobsBefore;
+    EXPECT_LE(rebuilt, 27u);
+    EXPECT_LT(rebuilt, static_cast<std::uint64_t>(surfaceChunks)) << "restored chunk by chunk, not regenerated";
+  }
+  EXPECT_GE(radii.size(), 6u) << "the planets differ in size";
 }
 
 TEST_F(HeavenlyBodyEntityTest, ChangeToAPlanetThatCannotBeLoadedKeepsThePlanetAndStillCompletes) {

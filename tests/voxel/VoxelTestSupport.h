@@ -131,10 +131,10 @@ inline bool IsReductionOf(const ChunkMesh& drawn, const ChunkMesh& full, float v
   ChunkMesh expected;
   ChunkReducer::Build(full, ChunkReducer::kMaxErrorVoxels * voxelSize, expected);
   return drawn.positions == expected.positions && drawn.normals == expected.normals &&
-         drawn.indices == expected.indices;
+         drawn.interior == expected.interior && drawn.indices == expected.indices;
 }
 
-// FNV-1a over every byte of every live mesh and, unless left out, render mesh, in chunk order.
+// FNV-1a over every byte (interior marks included) of every live mesh and, unless left out, render mesh, in chunk order.
 inline std::uint64_t SurfaceHash(const PlanetVolume& planet, bool withRenderMeshes = true) {
   std::uint64_t hash = 1469598103934665603ull;
   auto mix = [&hash](const void* data, std::size_t bytes) {
@@ -148,6 +148,7 @@ inline std::uint64_t SurfaceHash(const PlanetVolume& planet, bool withRenderMesh
       if (!mesh) continue;
       mix(mesh->positions.data(), mesh->positions.size() * sizeof(glm::vec3));
       mix(mesh->normals.data(), mesh->normals.size() * sizeof(glm::vec3));
+      mix(mesh->interior.data(), mesh->interior.size());
       mix(mesh->indices.data(), mesh->indices.size() * sizeof(std::uint32_t));
     }
   }

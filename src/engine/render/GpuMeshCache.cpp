@@ -25,13 +25,14 @@ int Stride(const Mesh& mesh) {
   return static_cast<int>(bytes);
 }
 
-// A unit normal in GL_INT_2_10_10_10_REV: three signed 10-bit components, w unused.
-std::uint32_t PackNormal(const glm::vec3& n) {
+// A unit normal in GL_INT_2_10_10_10_REV: three signed 10-bit components; w (2 bits) is 1 for
+// an interior vertex and 0 otherwise, so a shader reads the mark as the normal's w.
+std::uint32_t PackNormal(const glm::vec3& n, bool interior) {
   auto part = [](float v) {
     const int q = static_cast<int>(std::lround(std::clamp(v, -1.0f, 1.0f) * 511.0f));
     return static_cast<std::uint32_t>(q) & 0x3ffu;
   };
-  return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20);
+  return part(n.x) | (part(n.y) << 10) | (part(n.z) << 20) | (interior ? 1u << 30 : 0u);
 }
 
 // Staging storage grows by half again what it must hold, so meshes that grow a little at a
@@ -49,7 +50,7 @@ void Interleave(const Mesh& mesh, size_t stride, std::vector<std::byte>& out) {
     std::memcpy(at, &mesh.positions[i], kPositionBytes);
     size_t offset = kPositionBytes;
     if (!mesh.normals.empty()) {
-      const std::uint32_t packed = PackNormal(mesh.normals[i]);
+      const std::uint32_t packed = PackNormal(mesh.normals[i], !mesh.interior.empty() && mesh.interior[i] != 0);
       std::memcpy(at + offset, &packed, kNormalBytes);
       offset += kNormalBytes;
     }

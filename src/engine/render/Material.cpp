@@ -107,6 +107,19 @@ std::shared_ptr<Material> Material::Parse(std::string_view json, const std::stri
     // A missing texture draws white rather than failing the whole material.
     if (!material->mainTexture) Log::Warning("Material " + origin + ": texture " + texturePath + " not found.");
   }
+  if (doc.contains("interior")) {
+    std::string problem;
+    std::optional<PlanetInterior> interior = PlanetInterior::Parse(doc["interior"], problem);
+    if (!interior) {
+      // The surface still draws; its holes show the surface's look.
+      Log::Error("Material " + origin + " has a malformed interior: " + problem + ".");
+    } else {
+      material->interior = *interior;
+    }
+  }
+  if (material->interior.layerCount > 0) {
+    material->interior.textureMean = PlanetInterior::MeanColor(material->mainTexture.get());
+  }
   return material;
 }
 

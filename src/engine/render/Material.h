@@ -4,7 +4,7 @@
 //
 //   {"shader": "lit", "color": [1, 1, 1, 1], "mainTexture": "Texture/Planet/Rock",
 //    "mainTextureOffset": [0, 0], "mainTextureScale": [1, 1], "triplanarScale": 0.25,
-//    "culling": "auto"}
+//    "culling": "auto", "interior": {...}}   (see PlanetInterior; planet materials only)
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/PlanetInterior.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resource.h"
 
@@ -56,6 +57,7 @@ class Material : public Resource {
   std::shared_ptr<Texture2D> mainTexture;        // default none (white)
   float triplanarScale = 0.25f;                  // planet: texture repeats per world unit
   FaceCulling culling = FaceCulling::Auto;       // default auto
+  PlanetInterior interior;                       // default no layers
 
   std::shared_ptr<Material> Clone() const;
 

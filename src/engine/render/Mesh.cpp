@@ -21,6 +21,7 @@ void Mesh::Clear() {
   normals.clear();
   uvs.clear();
   colors.clear();
+  interior.clear();
   indices.clear();
   MarkChanged();
 }
@@ -99,6 +100,9 @@ std::string Mesh::Validate() const {
   if (!normals.empty() && normals.size() != n) return "normals do not match the positions";
   if (!uvs.empty() && uvs.size() != n) return "uvs do not match the positions";
   if (!colors.empty() && colors.size() != n) return "colours do not match the positions";
+  if (!interior.empty() && (interior.size() != n || normals.empty())) {
+    return "interior marks do not match the positions and normals";
+  }
   if (indices.size() % 3 != 0) return "index count is not a multiple of 3";
   for (std::uint32_t index : indices) {
     if (index >= n) return "index " + std::to_string(index) + " is out of range";

@@ -3,7 +3,9 @@
 // again whenever `version` changes, so call MarkChanged() after editing.
 // Triangles wind so that cross(b - a, c - a) points outward; whether back faces are drawn is
 // the material's choice (Material::culling). The GPU copy carries only the arrays that are
-// filled, so a mesh of positions and normals (the planet) uploads nothing more.
+// filled, so a mesh of positions and normals (the planet) uploads nothing more. A mesh with
+// normals may also mark vertices that lie inside a solid's original surface (a planet's cut
+// rock); the mark rides in the packed normal's spare bits, so it costs no vertex bytes.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,7 @@ class Mesh {
   std::vector<glm::vec3> normals;
   std::vector<glm::vec2> uvs;
   std::vector<glm::vec4> colors;
+  std::vector<std::uint8_t> interior;  // empty, or one per position: 1 = inside the original solid
   std::vector<std::uint32_t> indices;
   std::uint32_t version = 1;
 

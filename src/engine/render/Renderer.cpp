@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <array>
+
 #include <epoxy/gl.h>
 
 #include "engine/core/Screen.h"
@@ -184,6 +186,15 @@ void Renderer::DrawDebris(const glm::mat4& viewProj, const Lighting& light) {
   boundProgram = nullptr;
 }
 
+void Renderer::SetInterior(ShaderProgram& program, const PlanetInterior& interior) {
+  const std::array<glm::vec4, PlanetInterior::kMaxLayers> tints = interior.Tints();
+  const glm::vec3 tops = interior.LayerTops();
+  const glm::vec4 shape = interior.Shape();
+  glUniform4fv(program.Uniform("uLayerTint"), PlanetInterior::kMaxLayers, &tints[0][0]);
+  glUniform3fv(program.Uniform("uLayerTop"), 1, &tops[0]);
+  glUniform4fv(program.Uniform("uInterior"), 1, &shape[0]);
+}
+
 // The occlusion-tested pieces (a planet's chunks) that showed last frame are drawn in their turn;
 // those hidden then wait for the rest and are drawn only where their box shows past it.
 // (Drawing their depth first, to shade each pixel once, costs a software renderer more in
@@ -277,6 +288,7 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Light
     glUniform4f(program.Uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
     glUniform4f(program.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
     glUniform1f(program.Uniform("uTriplanarScale"), m.triplanarScale);
+    if (&program == &triplanar) SetInterior(program, m.interior);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(m.mainTexture));
   }

@@ -17,6 +17,7 @@
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/OcclusionCulling.h"
+#include "engine/render/PlanetInterior.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneCollector.h"
@@ -63,6 +64,8 @@ class Renderer {
   void TestBoxes(const glm::mat4& viewProj);
   static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
+  // The planet shader's layer uniforms for a material's interior.
+  static void SetInterior(ShaderProgram& program, const PlanetInterior& interior);
   ShaderProgram& ProgramFor(ShaderKind kind);
   static void SetBlend(ShaderKind kind);
 

@@ -28,21 +28,45 @@ void main() {
 )";
 
 // The planet's chunks carry only positions and normals, and every varying costs each triangle's
-// set-up on a software renderer, so the planet passes on only what its fragment reads.
+// set-up on a software renderer, so the planet passes on only what its fragment reads. The
+// normal's w marks a vertex of cut rock (a hole's wall or floor): it takes the layer at its
+// radius, picked here once per vertex so the fragment pays one interpolated tint and emission.
+// The boundaries are waved by a little noise, blended over the noise's height (so the tint
+// changes smoothly across a triangle, however large the reduction made it) and darkened along
+// the seam; the deepest layer may glow, and its light reaches the walls just above it.
 const char* const kPlanetVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+layout(location = 1) in vec4 aNormal;
 layout(location = 4) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform vec4 uLayerTint[4];
+uniform vec3 uLayerTop;
+uniform vec4 uInterior;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vLayer;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vec3 c0 = aModel[0].xyz, c1 = aModel[1].xyz, c2 = aModel[2].xyz;
   mat3 cofactors = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
-  vNormal = cofactors * aNormal * sign(dot(c0, cross(c1, c2)));
+  vNormal = cofactors * aNormal.xyz * sign(dot(c0, cross(c1, c2)));
   gl_Position = uViewProj * world;
+  vLayer = vec4(1.0, 1.0, 1.0, 0.0);
+  if (aNormal.w > 0.5) {
+    float wave = sin(dot(aPosition, vec3(2.3, 1.7, -1.9))) * sin(dot(aPosition, vec3(-1.3, 2.9, 1.1)));
+    float r = length(aPosition) + uInterior.x * wave;
+    float blend = max(uInterior.x, 0.1);
+    vec3 below = vec3(1.0) - smoothstep(uLayerTop - blend, uLayerTop + blend, vec3(r));
+    vec4 layer = mix(mix(mix(uLayerTint[0], uLayerTint[1], below.x), uLayerTint[2], below.y), uLayerTint[3], below.z);
+    vec3 gap = abs(vec3(r) - uLayerTop);
+    float seam = min(gap.x, min(gap.y, gap.z));
+    layer.rgb *= 0.75 + 0.25 * smoothstep(0.0, 3.0 * blend, seam);
+    float heat = clamp(1.0 - (r - uInterior.y) / uInterior.z, 0.0, 1.0) * uInterior.w;
+    heat *= heat / max(uInterior.w, 1e-3);
+    layer.rgb = mix(layer.rgb, uLayerTint[3].rgb, min(heat, 1.0) * 0.6);
+    vLayer = vec4(layer.rgb, max(layer.a, heat));
+  }
 }
 )";
 
@@ -107,6 +131,7 @@ uniform vec4 uTexST;
 uniform float uTriplanarScale;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vLayer;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
@@ -130,7 +155,7 @@ void main() {
   float lod = 0.5 * log2(max(dot(dx, dx), dot(dy, dy)) * texels * texels);
   vec3 t = textureLod(uMainTex, firstUv, lod).rgb * firstW + textureLod(uMainTex, secondUv, lod).rgb * secondW;
   t /= max(firstW + secondW, 1e-6);
-  fragColor = vec4(uColor.rgb * t * Lighting(n, vWorld), uColor.a);
+  fragColor = vec4(uColor.rgb * t * vLayer.rgb * (Lighting(n, vWorld) + vLayer.a), uColor.a);
 }
 )";
 

@@ -8,7 +8,8 @@ namespace engine::ShaderSources {
 
 // Mesh attributes: 0 position, 1 normal, 2 uv, 3 colour, 4-7 per-instance model matrix.
 extern const char* const kMeshVertex;
-// Positions, normals and the model matrix only, for the planet's triplanar fragment.
+// Positions, normals (w: interior mark) and the model matrix only, for the planet's triplanar
+// fragment; picks the interior layer's tint and emission per vertex.
 extern const char* const kPlanetVertex;
 // Lighting(normal, world position) for lit fragments; WithLighting puts it before a body.
 extern const char* const kLighting;
