@@ -219,7 +219,7 @@ engine::DebrisField* HeavenlyBodyEntity::Debris() {
   return field;
 }
 
-glm::vec3 HeavenlyBodyEntity::StrikeColor([[maybe_unused]] const glm::vec3& point) {
+glm::vec3 HeavenlyBodyEntity::StrikeColor(const glm::vec3& point) {
   const voxel::VoxelVolume* volume = voxelGenerator.Get();
   const engine::Material* material = volume ? volume->DrawnMaterial().get() : nullptr;
   if (!material) return strikeTint;
@@ -228,7 +228,10 @@ glm::vec3 HeavenlyBodyEntity::StrikeColor([[maybe_unused]] const glm::vec3& poin
     tintMaterial = material->Id();
     strikeTint = engine::MaterialTint::Of(*material);
   }
-  return strikeTint;
+  // Below the intact surface the rock is the layer at that depth, as the hole's walls show it.
+  const engine::PlanetInterior& interior = material->interior;
+  const int layer = interior.LayerAt(interior.surfaceRadius - glm::length(point - volume->transform->Position()));
+  return layer < 0 ? strikeTint : interior.layers[layer].color;
 }
 
 void HeavenlyBodyEntity::ThrowDebris(const glm::vec3& point, const glm::vec3& normal, float radius, bool spray) {

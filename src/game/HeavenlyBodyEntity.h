@@ -71,8 +71,8 @@ class HeavenlyBodyEntity : public engine::Component {
   // The debris of the planet's strikes, on the volume's object; made with the first strike or
   // reset, null while the planet has no volume.
   engine::DebrisField* Debris();
-  // The colour of the rock a strike at `point` throws out: for now the planet material's tint
-  // wherever it strikes (the one place to ask a layer at the point's depth instead).
+  // The colour of the rock a strike at `point` throws out: the planet material's tint at and
+  // above its intact base radius, the interior layer at the point's depth below it.
   glm::vec3 StrikeColor(const glm::vec3& point);
   // Drops the record and destroys the planet object.
   void Release();

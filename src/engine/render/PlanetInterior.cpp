@@ -107,6 +107,13 @@ std::array<glm::vec4, PlanetInterior::kMaxLayers> PlanetInterior::Tints() const 
   return tints;
 }
 
+int PlanetInterior::LayerAt(float depth) const {
+  if (layerCount == 0 || !(depth > 0.0f)) return -1;
+  int layer = 0;
+  while (layer + 1 < layerCount && depth >= layers[layer + 1].depth) ++layer;
+  return layer;
+}
+
 glm::vec3 PlanetInterior::LayerTops() const {
   // Past the last layer the boundaries sit at the centre: nothing lies below them.
   glm::vec3 tops(-1.0f);

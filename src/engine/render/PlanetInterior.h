@@ -47,6 +47,9 @@ struct PlanetInterior {
   // What the planet shader reads: per layer the tint that turns the texture's mean into the
   // layer's colour (rgb) and its emission (a); unused layers repeat the last one.
   std::array<glm::vec4, kMaxLayers> Tints() const;
+  // The layer whose rock lies `depth` world units below the base radius (the first at or above
+  // it); -1 without layers, or at or above the base radius, where the surface's own look is.
+  int LayerAt(float depth) const;
   // The radii where layers 1, 2 and 3 begin.
   glm::vec3 LayerTops() const;
   // x: seam amplitude, y: the deepest layer's top radius, z: glow reach, w: that layer's

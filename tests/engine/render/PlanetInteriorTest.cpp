@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/PlanetInterior.h"
@@ -28,11 +30,19 @@ TEST(PlanetInterior, LayersBecomeTheShadersTintsTopsAndGlow) {
   // Layer 1 begins at radius 5, layer 2 at 3; there is no layer 3, so its top lies below the centre.
   EXPECT_EQ(interior.LayerTops(), glm::vec3(5.0f, 3.0f, -1.0f));
   EXPECT_EQ(interior.Shape(), glm::vec4(0.2f, 3.0f, 1.5f, 2.0f));
+  // The rock at a depth (what a strike there throws out): none above the base radius.
+  const struct {
+    float depth;
+    int layer;
+  } depths[] = {{-0.3f, -1}, {0.0f, -1}, {0.01f, 0}, {0.99f, 0}, {1.0f, 1}, {2.9f, 1}, {3.0f, 2}, {50.0f, 2}};
+  for (const auto& d : depths) EXPECT_EQ(interior.LayerAt(d.depth), d.layer) << "depth " << d.depth;
+  EXPECT_EQ(interior.LayerAt(std::numeric_limits<float>::quiet_NaN()), -1);
 
   // Without layers every tint is white and nothing glows: holes keep the surface's look.
   const PlanetInterior none;
   for (const glm::vec4& tint : none.Tints()) EXPECT_EQ(tint, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f));
   EXPECT_EQ(none.Shape().w, 0.0f);
+  EXPECT_EQ(none.LayerAt(1.0f), -1);
 }
 
 TEST(PlanetInterior, MalformedInteriorsKeepTheMaterialWithALogLineAndValuesAreClamped) {
