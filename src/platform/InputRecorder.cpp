@@ -1,6 +1,7 @@
 #include "platform/InputRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL2/SDL.h>
 #include <glm/glm.hpp>
@@ -60,6 +61,14 @@ std::optional<RecordedEvent> FromSdl(const SDL_Event& e) {
       r.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
       r.button = e.button.button;
       return r;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+      const float steps = static_cast<float>(e.wheel.y);
+      r.kind = Kind::MouseWheel;
+      r.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps;
+      if (!(std::abs(r.wheel) <= RecordedEventLimits::kMaxWheelSteps)) return std::nullopt;
+      return r;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP:

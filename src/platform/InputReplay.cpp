@@ -217,6 +217,12 @@ void InputReplay::Deliver(SdlPlatform& platform, const RecordedEvent& r) {
       e.button.x = x;
       e.button.y = y;
       break;
+    case Kind::MouseWheel:
+      e.type = SDL_MOUSEWHEEL;
+      e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+      e.wheel.y = static_cast<Sint32>(std::lround(r.wheel));
+      e.wheel.preciseY = r.wheel;
+      break;
     case Kind::FingerDown:
     case Kind::FingerMove:
     case Kind::FingerUp:

@@ -16,11 +16,12 @@ using Json = nlohmann::ordered_json;
 using Kind = RecordedEvent::Kind;
 using Cause = RecordedEvent::Cause;
 
-constexpr std::array<std::pair<Kind, std::string_view>, 13> kKinds{{
+constexpr std::array<std::pair<Kind, std::string_view>, 14> kKinds{{
     {Kind::Start, "start"},
     {Kind::MouseMove, "mouse_move"},
     {Kind::MouseDown, "mouse_down"},
     {Kind::MouseUp, "mouse_up"},
+    {Kind::MouseWheel, "mouse_wheel"},
     {Kind::FingerDown, "finger_down"},
     {Kind::FingerMove, "finger_move"},
     {Kind::FingerUp, "finger_up"},
@@ -126,6 +127,9 @@ void ReadBody(Reader& in, RecordedEvent& event) {
     event.position = {static_cast<float>(in.Number("x", -kMaxPoint, kMaxPoint).value_or(0.0)),
                       static_cast<float>(in.Number("y", -kMaxPoint, kMaxPoint).value_or(0.0))};
     if (event.kind != Kind::MouseMove) event.button = static_cast<int>(in.Integer("button", 1, 5).value_or(1));
+  } else if (event.kind == Kind::MouseWheel) {
+    constexpr double kMax = RecordedEventLimits::kMaxWheelSteps;
+    event.wheel = static_cast<float>(in.Number("dy", -kMax, kMax).value_or(0.0));
   } else if (IsFinger(event.kind)) {
     event.finger = in.Integer("finger", 0, std::numeric_limits<std::int64_t>::max()).value_or(0);
     event.position = {static_cast<float>(in.Number("x", 0.0, 1.0).value_or(0.0)),
@@ -161,6 +165,8 @@ std::string ToJsonLine(const RecordedEvent& event) {
     line["x"] = event.position.x;
     line["y"] = event.position.y;
     if (event.kind == Kind::MouseDown || event.kind == Kind::MouseUp) line["button"] = event.button;
+  } else if (event.kind == Kind::MouseWheel) {
+    line["dy"] = event.wheel;
   } else if (IsKey(event.kind)) {
     line["key"] = event.key;
     line["mod"] = event.mod;

@@ -18,6 +18,7 @@ struct RecordedEvent {
     MouseMove,   // position
     MouseDown,   // position, button
     MouseUp,     // position, button
+    MouseWheel,  // wheel
     FingerDown,  // finger, position
     FingerMove,  // finger, position
     FingerUp,    // finger, position
@@ -37,6 +38,7 @@ struct RecordedEvent {
   double game = 0.0;  // game (scaled) seconds at that frame
   glm::vec2 position{0.0f};  // mouse: window points from the top-left; finger: 0..1 of the window
   int button = 1;            // mouse button, 1 the left
+  float wheel = 0.0f;        // wheel steps, positive away from the user (as the game reads them)
   std::int64_t finger = 0;
   std::string key;  // the key's name ("F11", "Return")
   int mod = 0;      // key modifiers
@@ -53,6 +55,7 @@ struct RecordedEventLimits {
   static constexpr int kMaxWindowSide = 16384;         // pixels or points
   static constexpr std::int64_t kMaxWindowArea = std::int64_t{7680} * 4320;  // an 8K display: the offscreen frame a replay allocates
   static constexpr std::size_t kMaxKeyName = 64;
+  static constexpr double kMaxWheelSteps = 1000.0;  // in one event, either way
 };
 
 std::string ToJsonLine(const RecordedEvent& event);

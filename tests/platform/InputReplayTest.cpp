@@ -155,6 +155,15 @@ TEST_F(InputReplayPlayback, EachEventReachesInputInTheFrameItsTimeComesThroughTh
   EXPECT_TRUE(app->QuitRequested());
 }
 
+TEST_F(InputReplayPlayback, WheelStepsReachInputInTheirFrameOnly) {
+  Play(Start(160, 90) + Line("mouse_wheel", 2, 2.0 / 60.0, ",\"dy\":-3") + Line("quit", 30, 0.5));
+  const float expected[] = {0.0f, 0.0f, -3.0f, 0.0f};
+  for (int i = 0; i < 4; ++i) {
+    Step();
+    EXPECT_EQ(engine::Input::MouseScrollDelta(), expected[i]) << "frame " << i;
+  }
+}
+
 TEST_F(InputReplayPlayback, PausesResizesAndTheQuitArriveAsTheWindowWouldSendThem) {
   auto* probe = engine::GameObject::Create("Probe")->AddComponent<PauseProbe>();
   Play(Start(160, 90) + Line("pause", 1, 0.0, ",\"cause\":\"focus\"") + Line("resume", 2, 0.1, ",\"cause\":\"minimise\"") +
@@ -259,7 +268,7 @@ TEST_F(InputReplayPlayback, TheRecorderWritesWhatTheReplayReadsBack) {
     ASSERT_NE(recorder, nullptr);
     Platform().SetRecorder(recorder.get());
     Step();
-    std::vector<SDL_Event> events(5);
+    std::vector<SDL_Event> events(6);
     events[0].type = SDL_MOUSEBUTTONDOWN;
     events[0].button = {SDL_MOUSEBUTTONDOWN, 0, 0, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 30, 40};
     events[1].type = SDL_FINGERDOWN;
@@ -273,10 +282,13 @@ TEST_F(InputReplayPlayback, TheRecorderWritesWhatTheReplayReadsBack) {
     events[3].window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     events[4].type = SDL_KEYDOWN;
     events[4].key.keysym.sym = SDLK_F11;
+    events[5].type = SDL_MOUSEWHEEL;
+    events[5].wheel.y = 2;
+    events[5].wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: kept as the game reads it
     for (SDL_Event& e : events) ASSERT_EQ(SDL_PushEvent(&e), 1);
     StepFrames(2);
     Platform().SetRecorder(nullptr);
-    EXPECT_EQ(recorder->LinesWritten(), 5u);  // the start line and four events
+    EXPECT_EQ(recorder->LinesWritten(), 6u);  // the start line and five events
   }
   const auto replay = InputReplay::Open(file);
   ASSERT_NE(replay, nullptr);
@@ -284,7 +296,7 @@ TEST_F(InputReplayPlayback, TheRecorderWritesWhatTheReplayReadsBack) {
   EXPECT_EQ(replay->Seed(), 1234u);
   using Kind = RecordedEvent::Kind;
   const std::vector<RecordedEvent>& events = replay->Events();
-  ASSERT_EQ(events.size(), 5u);
+  ASSERT_EQ(events.size(), 6u);
   EXPECT_EQ(events[0].kind, Kind::MouseDown);
   EXPECT_EQ(events[0].position, glm::vec2(30.0f, 40.0f));
   EXPECT_EQ(events[0].frame, 1);
@@ -294,8 +306,10 @@ TEST_F(InputReplayPlayback, TheRecorderWritesWhatTheReplayReadsBack) {
   EXPECT_EQ(events[2].kind, Kind::Pause);
   EXPECT_EQ(events[3].kind, Kind::KeyDown);
   EXPECT_EQ(events[3].key, "F11");
-  EXPECT_EQ(events[4].kind, Kind::Quit);  // written when the recording ended
-  EXPECT_EQ(events[4].frame, 2);
+  EXPECT_EQ(events[4].kind, Kind::MouseWheel);
+  EXPECT_EQ(events[4].wheel, -2.0f);
+  EXPECT_EQ(events[5].kind, Kind::Quit);  // written when the recording ended
+  EXPECT_EQ(events[5].frame, 2);
   for (const RecordedEvent& e : events) EXPECT_GT(e.real, 0.0);
 }
 

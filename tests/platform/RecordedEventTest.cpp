@@ -32,6 +32,9 @@ std::vector<RecordedEvent> OneOfEachKind() {
     if (kind != Kind::MouseMove) e.button = 3;
     events.push_back(e);
   }
+  RecordedEvent wheel = Make(Kind::MouseWheel);
+  wheel.wheel = -3.0f;
+  events.push_back(wheel);
   for (const Kind kind : {Kind::FingerDown, Kind::FingerMove, Kind::FingerUp}) {
     RecordedEvent e = Make(kind);
     e.finger = 9007199254740993;  // more than a double holds exactly
@@ -76,6 +79,7 @@ TEST(RecordedEvent, EveryKindReadsBackAsItWasWritten) {
     EXPECT_EQ(read->game, written.game);
     EXPECT_EQ(read->position, written.position);
     EXPECT_EQ(read->button, written.button);
+    EXPECT_EQ(read->wheel, written.wheel);
     EXPECT_EQ(read->finger, written.finger);
     EXPECT_EQ(read->key, written.key);
     EXPECT_EQ(read->mod, written.mod);
@@ -112,6 +116,8 @@ TEST(RecordedEvent, ALineThatIsNotAnEventSaysWhy) {
       {R"({"type":"mouse_move",)" + t + R"(,"x":1,"y":1e7})", "\"y\" is out of range"},
       {R"({"type":"mouse_down",)" + t + R"(,"x":1,"y":1})", "no integer \"button\""},
       {R"({"type":"mouse_down",)" + t + R"(,"x":1,"y":1,"button":9})", "\"button\" is out of range"},
+      {R"({"type":"mouse_wheel",)" + t + "}", "no number \"dy\""},
+      {R"({"type":"mouse_wheel",)" + t + R"(,"dy":1e6})", "\"dy\" is out of range"},
       {R"({"type":"finger_down",)" + t + R"(,"finger":1,"x":1.5,"y":0.5})", "\"x\" is out of range"},
       {R"({"type":"finger_down",)" + t + R"(,"finger":-1,"x":0.5,"y":0.5})", "\"finger\" is out of range"},
       {R"({"type":"finger_up",)" + t + R"(,"finger":18446744073709551615,"x":0.5,"y":0.5})", "\"finger\" is out of range"},
