@@ -25,7 +25,7 @@ const glm::vec4 kBackground{1, 0, 1, 1};
 class PlanetRender : public platform::GlFrameTest {
  protected:
   void SetUp() override {
-    GlFrameTest::SetUp();
+    platform::GlFrameTest::SetUp();
     if (IsSkipped()) return;
     camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->clearFlags = engine::CameraClearFlags::SolidColor;

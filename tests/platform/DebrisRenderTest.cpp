@@ -16,7 +16,7 @@ using engine::GameObject;
 class DebrisRender : public GlFrameTest {
  protected:
   void SetUp() override {
-    GlFrameTest::SetUp();
+    platform::GlFrameTest::SetUp();
     if (!shared) return;
     auto* camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 0, -4});

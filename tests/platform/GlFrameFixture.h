@@ -1,6 +1,6 @@
-// One offscreen 160x90 GL platform for a whole suite (context creation and shader builds are
-// the slow part), attached to a fresh headless application for every test. Tests skip only
-// when no GL context can be made at all.
+// One offscreen GL platform of Width x Height pixels for a whole suite (context creation and
+// shader builds are the slow part), attached to a fresh headless application for every test.
+// Tests skip only when no GL context can be made at all. GlFrameTest is the 160x90 one.
 #pragma once
 
 #include <memory>
@@ -14,10 +14,11 @@
 
 namespace platform {
 
-class GlFrameTest : public engine::EngineTest {
+template <int Width, int Height>
+class SizedGlFrameTest : public engine::EngineTest {
  protected:
-  static constexpr int kWidth = 160;
-  static constexpr int kHeight = 90;
+  static constexpr int kWidth = Width;
+  static constexpr int kHeight = Height;
 
   static void SetUpTestSuite() {
     SdlPlatform::Options options;
@@ -58,5 +59,7 @@ class GlFrameTest : public engine::EngineTest {
 
   static inline SdlPlatform* shared = nullptr;
 };
+
+using GlFrameTest = SizedGlFrameTest<160, 90>;
 
 }  // namespace platform

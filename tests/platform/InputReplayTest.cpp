@@ -116,7 +116,7 @@ class InputReplayPlayback : public GlFrameTest {
       shared->Resize({kWidth, kHeight});
     }
     replay.reset();
-    GlFrameTest::TearDown();
+    platform::GlFrameTest::TearDown();
   }
   // Plays `text` from the next frame on.
   void Play(const std::string& text) {

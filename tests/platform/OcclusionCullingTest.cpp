@@ -12,7 +12,7 @@ using engine::GameObject;
 class OcclusionCulling : public GlFrameTest {
  protected:
   void SetUp() override {
-    GlFrameTest::SetUp();
+    platform::GlFrameTest::SetUp();
     if (IsSkipped()) return;
     camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 0, -20});
@@ -22,7 +22,7 @@ class OcclusionCulling : public GlFrameTest {
   void TearDown() override {
     if (IsSkipped()) return;
     Platform().GetRenderer().SetOcclusionCulling(true);
-    GlFrameTest::TearDown();
+    platform::GlFrameTest::TearDown();
   }
   engine::MeshRenderer* Sphere(const glm::vec3& at, float radius, const glm::vec4& color, bool culled) {
     GameObject* go = GameObject::Create("Sphere");

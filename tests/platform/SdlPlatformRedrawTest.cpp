@@ -15,7 +15,7 @@ using engine::GameObject;
 class SdlPlatformRedraw : public GlFrameTest {
  protected:
   void SetUp() override {
-    GlFrameTest::SetUp();
+    platform::GlFrameTest::SetUp();
     if (!shared) return;
     camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 0, -20});

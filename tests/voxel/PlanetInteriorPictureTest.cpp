@@ -18,6 +18,7 @@
 #include "engine/render/Material.h"
 #include "engine/resources/Layers.h"
 #include "platform/PngWriter.h"
+#include "platform/GlFrameFixture.h"
 #include "platform/SdlPlatform.h"
 #include "voxel/VoxelSurfaceBuilder.h"
 #include "voxel/VoxelTestSupport.h"
@@ -48,31 +49,12 @@ struct Rgb {
   float Luminance() const { return 0.2126f * r + 0.7152f * g + 0.0722f * b; }
 };
 
-class PlanetInteriorPictureTest : public engine::EngineTest {
+class PlanetInteriorPictureTest : public platform::SizedGlFrameTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    platform::SdlPlatform::Options options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.audio = false;
-    shared = platform::SdlPlatform::Create(options).release();
-  }
-  static void TearDownTestSuite() {
-    delete shared;
-    shared = nullptr;
-  }
   void SetUp() override {
-    if (!shared) GTEST_SKIP() << "No OpenGL 3.3 or GL ES 3.0 context could be created on this machine.";
-    engine::EngineTest::SetUp();
-    shared->Attach(*app);
-    engine::Screen::SetSize(kWidth, kHeight);
+    SizedGlFrameTest::SetUp();
+    if (IsSkipped()) return;
     MakeScene();
-  }
-  void TearDown() override {
-    if (!shared) return;
-    shared->Detach();
-    engine::EngineTest::TearDown();
   }
 
   // A smooth sphere seen from -Z, lit from the camera's side.
@@ -135,7 +117,6 @@ class PlanetInteriorPictureTest : public engine::EngineTest {
     return {sum.r / n, sum.g / n, sum.b / n};
   }
 
-  static inline platform::SdlPlatform* shared = nullptr;
   VoxelVolume* volume = nullptr;
   VoxelWorldGenerator* generator = nullptr;
   VoxelSurfaceBuilder* builder = nullptr;

@@ -22,6 +22,7 @@
 #include "engine/resources/Layers.h"
 #include "engine/resources/Resources.h"
 #include "platform/PngWriter.h"
+#include "platform/GlFrameFixture.h"
 #include "platform/SdlPlatform.h"
 #include "voxel/VoxelSurfaceBuilder.h"
 #include "voxel/VoxelTestSupport.h"
@@ -114,31 +115,12 @@ Comparison Compare(const Picture& full, const Picture& reduced) {
 }
 
 // The shipped planet (HeavenlyBody prefab, Main scene camera and light) without the game around it.
-class PlanetPictureTest : public engine::EngineTest {
+class PlanetPictureTest : public platform::SizedGlFrameTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    platform::SdlPlatform::Options options;
-    options.headless = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.audio = false;
-    shared = platform::SdlPlatform::Create(options).release();
-  }
-  static void TearDownTestSuite() {
-    delete shared;
-    shared = nullptr;
-  }
   void SetUp() override {
-    if (!shared) GTEST_SKIP() << "No OpenGL 3.3 or GL ES 3.0 context could be created on this machine.";
-    engine::EngineTest::SetUp();
-    shared->Attach(*app);
-    engine::Screen::SetSize(kWidth, kHeight);
+    SizedGlFrameTest::SetUp();
+    if (IsSkipped()) return;
     MakeScene();
-  }
-  void TearDown() override {
-    if (!shared) return;
-    shared->Detach();
-    engine::EngineTest::TearDown();
   }
 
   void MakeScene() {
@@ -234,7 +216,6 @@ class PlanetPictureTest : public engine::EngineTest {
     }
   }
 
-  static inline platform::SdlPlatform* shared = nullptr;
   engine::GameObject* planet = nullptr;
   VoxelVolume* volume = nullptr;
   VoxelWorldGenerator* generator = nullptr;
