@@ -14,16 +14,7 @@
 
 namespace {
 
-bool ReadFloat(const nlohmann::json& doc, const char* key, float lo, float hi, float& out, std::string& error) {
-  if (!doc.contains(key)) return true;
-  if (!doc[key].is_number()) {
-    error = std::string("\"") + key + "\" is not a number";
-    return false;
-  }
-  const double value = doc[key].get<double>();
-  out = std::isfinite(value) ? static_cast<float>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi))) : lo;
-  return true;
-}
+using engine::JsonInput;
 
 bool ReadCount(const nlohmann::json& doc, const char* key, int hi, int& out, std::string& error) {
   if (!doc.contains(key)) return true;
@@ -62,16 +53,16 @@ std::optional<voxel::WorldSettings> PlanetShape::Parse(std::string_view json, co
   voxel::WorldSettings settings;
   std::string error;
   const bool read = ReadSeed(doc, settings.seed, error) &&
-                    ReadFloat(doc, "radius", kMinRadius, kMaxRadius, settings.radius, error) &&
-                    ReadFloat(doc, "mountainHeight", 0.0f, kMaxRelief, settings.mountainHeight, error) &&
-                    ReadFloat(doc, "mountainScale", 0.0f, kMaxFeatureScale, settings.mountainScale, error) &&
-                    ReadFloat(doc, "valleyDepth", 0.0f, kMaxRelief, settings.valleyDepth, error) &&
-                    ReadFloat(doc, "valleyScale", 0.0f, kMaxFeatureScale, settings.valleyScale, error) &&
+                    JsonInput::ClampedFloat(doc, "radius", kMinRadius, kMaxRadius, settings.radius, error) &&
+                    JsonInput::ClampedFloat(doc, "mountainHeight", 0.0f, kMaxRelief, settings.mountainHeight, error) &&
+                    JsonInput::ClampedFloat(doc, "mountainScale", 0.0f, kMaxFeatureScale, settings.mountainScale, error) &&
+                    JsonInput::ClampedFloat(doc, "valleyDepth", 0.0f, kMaxRelief, settings.valleyDepth, error) &&
+                    JsonInput::ClampedFloat(doc, "valleyScale", 0.0f, kMaxFeatureScale, settings.valleyScale, error) &&
                     ReadCount(doc, "craterCount", kMaxCraters, settings.craterCount, error) &&
-                    ReadFloat(doc, "craterRadius", 0.0f, kMaxCraterRadius, settings.craterRadius, error) &&
-                    ReadFloat(doc, "craterDepth", 0.0f, kMaxRelief, settings.craterDepth, error) &&
-                    ReadFloat(doc, "bandHeight", 0.0f, kMaxBandHeight, settings.bandHeight, error) &&
-                    ReadFloat(doc, "bandCount", 0.0f, kMaxBands, settings.bandCount, error);
+                    JsonInput::ClampedFloat(doc, "craterRadius", 0.0f, kMaxCraterRadius, settings.craterRadius, error) &&
+                    JsonInput::ClampedFloat(doc, "craterDepth", 0.0f, kMaxRelief, settings.craterDepth, error) &&
+                    JsonInput::ClampedFloat(doc, "bandHeight", 0.0f, kMaxBandHeight, settings.bandHeight, error) &&
+                    JsonInput::ClampedFloat(doc, "bandCount", 0.0f, kMaxBands, settings.bandCount, error);
   if (!read) {
     engine::Log::Error("PlanetShape: " + origin + ": " + error + "; the planet keeps its shape");
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "engine/core/JsonInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -103,6 +104,19 @@ std::optional<float> JsonInput::Float(const nlohmann::json& value) {
     return std::nullopt;
   }
   return static_cast<float>(number);
+}
+
+bool JsonInput::ClampedFloat(const nlohmann::json& doc, const char* key, float lo, float hi, float& out,
+                             std::string& error) {
+  const auto it = doc.find(key);
+  if (it == doc.end()) return true;
+  if (!it->is_number()) {
+    error = std::string("\"") + key + "\" is not a number";
+    return false;
+  }
+  const double value = it->get<double>();
+  out = std::isfinite(value) ? static_cast<float>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi))) : lo;
+  return true;
 }
 
 }  // namespace engine

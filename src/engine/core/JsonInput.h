@@ -42,6 +42,10 @@ class JsonInput {
   // The number as a float when a float holds it (finite, within float range); none otherwise, so
   // that 1e300 is refused rather than cast with undefined behaviour.
   static std::optional<float> Float(const nlohmann::json& value);
+  // The optional member `key` of `doc` into `out`, clamped to [lo, hi] (clamped as a double, so a
+  // value beyond a float's range is never cast; one that is not finite becomes lo). An absent
+  // member leaves `out` as it is; one that is not a number sets `error` and gives false.
+  static bool ClampedFloat(const nlohmann::json& doc, const char* key, float lo, float hi, float& out, std::string& error);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -15,25 +16,13 @@ constexpr float kMaxDepth = 1000.0f;
 constexpr float kMaxSeam = 10.0f;
 constexpr float kMinMean = 0.02f;  // a black texture still takes a tint
 
-bool ReadNumber(const nlohmann::json& doc, const char* key, float& out, float lo, float hi, std::string& error) {
-  if (!doc.contains(key)) return true;
-  if (!doc[key].is_number()) {
-    error = std::string("\"") + key + "\" is not a number";
-    return false;
-  }
-  // Clamped as a double, so a value beyond a float's range is not cast.
-  const double value = doc[key].get<double>();
-  out = std::isfinite(value) ? static_cast<float>(std::clamp(value, static_cast<double>(lo), static_cast<double>(hi))) : lo;
-  return true;
-}
-
 bool ReadLayer(const nlohmann::json& doc, PlanetLayer& layer, std::string& error) {
   if (!doc.is_object()) {
     error = "a layer is not an object";
     return false;
   }
-  if (!ReadNumber(doc, "depth", layer.depth, 0.0f, kMaxDepth, error) ||
-      !ReadNumber(doc, "emission", layer.emission, 0.0f, PlanetInterior::kMaxEmission, error)) {
+  if (!JsonInput::ClampedFloat(doc, "depth", 0.0f, kMaxDepth, layer.depth, error) ||
+      !JsonInput::ClampedFloat(doc, "emission", 0.0f, PlanetInterior::kMaxEmission, layer.emission, error)) {
     return false;
   }
   if (doc.contains("color")) {
@@ -63,8 +52,8 @@ std::optional<PlanetInterior> PlanetInterior::Parse(const nlohmann::json& doc, s
     return std::nullopt;
   }
   PlanetInterior interior;
-  if (!ReadNumber(doc, "seam", interior.seam, 0.0f, kMaxSeam, error) ||
-      !ReadNumber(doc, "glowReach", interior.glowReach, 0.0f, kMaxDepth, error)) {
+  if (!JsonInput::ClampedFloat(doc, "seam", 0.0f, kMaxSeam, interior.seam, error) ||
+      !JsonInput::ClampedFloat(doc, "glowReach", 0.0f, kMaxDepth, interior.glowReach, error)) {
     return std::nullopt;
   }
   if (!doc.contains("layers")) return interior;
