@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -34,9 +35,10 @@ void DestructionRecord::Load() {
   }
   for (const auto& [key, value] : parsed.items()) {
     int id = 0;
-    const float share = value.is_number() ? value.get<float>() : NAN;
+    const float share = engine::JsonInput::Float(value).value_or(NAN);
     if (!ParseId(key, id) || !std::isfinite(share) || share < 0.0f || share > 1.0f) {
-      engine::Log::Warning("DestructionRecord: skipped the stored best \"" + key + "\": " + value.dump());
+      engine::Log::Warning("DestructionRecord: skipped the stored best \"" + key +
+                           "\": " + engine::JsonInput::Describe(value));
       continue;
     }
     best[id] = share;

@@ -15,6 +15,19 @@
 #include "util/ClickSound.h"
 #include "util/UiProjection.h"
 
+namespace {
+
+// The text up to GameManager::MaxLoggedUnreadableBytes, cut before a character rather than inside
+// one, and the whole size when it was cut.
+std::string LoggedPart(const std::string& text) {
+  if (text.size() <= GameManager::MaxLoggedUnreadableBytes) return text;
+  std::size_t end = GameManager::MaxLoggedUnreadableBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // a UTF-8 continuation byte
+  return text.substr(0, end) + " (cut, " + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
 void GameManager::Awake() {
   if (reflection) reflection->SetActive(false);
   Instance = this;
@@ -65,7 +78,7 @@ void GameManager::KeepUnreadable(const std::string& stored) {
   }
   engine::Log::Error("GameManager: the unreadable text could not be kept: the " +
                      std::to_string(UnreadableProgress::MaxKept) + " keys from \"" + UnreadableProgress::KeyOf(1) +
-                     "\" on hold other such texts. It was: " + stored);
+                     "\" on hold other such texts. It was: " + LoggedPart(stored));
 }
 
 void GameManager::OnDestroy() {

@@ -3,6 +3,7 @@
 // name, and writes the progress to the preference store when the application pauses or quits.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@
 class GameManager : public engine::Component {
  public:
   static inline GameManager* Instance = nullptr;
+  // The most of an unreadable progress text that goes to the log when it cannot be kept: enough to
+  // recognise it, while the text itself may be megabytes.
+  static constexpr std::size_t MaxLoggedUnreadableBytes = 1024;
 
   // Editor references (all default none).
   engine::Ref<::CameraCtl> cameraCtl;

@@ -68,12 +68,13 @@ bool SdlPlatform::Open() {
   if (options.audio) audio = SdlMixerAudio::Open();
   const char* driver = SDL_GetCurrentVideoDriver();
   askWindowSystem = !options.headless && driver != nullptr && std::string_view(driver) == "x11";
+  if (askWindowSystem) windowWatch.Start(window);
   UpdateScreenSize();
   return true;
 }
 
 std::optional<glm::ivec2> SdlPlatform::WindowSystemSize() const {
-  if (!askWindowSystem) return std::nullopt;
+  if (!askWindowSystem || windowLost) return std::nullopt;
   SDL_GL_MakeCurrent(window, context);
   return CurrentGlDrawableSize();
 }
@@ -132,7 +133,8 @@ SdlPlatform::~SdlPlatform() {
   Detach();
   audio.reset();
   if (context) {
-    SDL_GL_MakeCurrent(window, context);
+    // A destroyed window cannot be made current again; the context still is, from its last frame.
+    if (!windowLost) SDL_GL_MakeCurrent(window, context);
     renderer.reset();
     if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
     if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
@@ -140,6 +142,7 @@ SdlPlatform::~SdlPlatform() {
     SDL_GL_DeleteContext(context);
   }
   if (window) SDL_DestroyWindow(window);
+  windowWatch.Stop();
   if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -190,11 +193,22 @@ void SdlPlatform::SetPaused(bool value) {
   app->SetPaused(value);
 }
 
+void SdlPlatform::LoseWindow() {
+  if (windowLost) return;
+  windowLost = true;
+  engine::Log::Warning("The window was destroyed from outside the game; the game quits as after a close.");
+  if (app) app->RequestQuit();
+}
+
 void SdlPlatform::PollEvents() {
   input.BeginFrame();
   if (recorder) recorder->BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_SYSWMEVENT) {  // the window system's own events: only the window's end counts
+      HandleEvent(event);
+      continue;
+    }
     const bool close = event.type == SDL_QUIT ||
                        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
     if (replay && !close) continue;
@@ -233,6 +247,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       if (app) app->RequestQuit();
+      return;
+    case SDL_SYSWMEVENT:
+      if (windowWatch.IsDestroyed(event)) LoseWindow();
       return;
     case SDL_APP_WILLENTERBACKGROUND:
       SetPaused(true);
@@ -315,7 +332,7 @@ bool SdlPlatform::CaptureDue() const {
 }
 
 void SdlPlatform::DrawFrame() {
-  if (!DrawsThisFrame()) return;
+  if (windowLost || !DrawsThisFrame()) return;
   SDL_GL_MakeCurrent(window, context);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   renderer->Render(engine::Screen::Width(), engine::Screen::Height());
@@ -332,7 +349,7 @@ std::shared_ptr<engine::Texture2D> SdlPlatform::ReadPixels() const {
 }
 
 bool SdlPlatform::SavePicture(const std::filesystem::path& file) {
-  if (!renderer) return false;
+  if (!renderer || windowLost) return false;
   SDL_GL_MakeCurrent(window, context);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   renderer->Render(engine::Screen::Width(), engine::Screen::Height(), false);
@@ -357,7 +374,7 @@ void SdlPlatform::CaptureNextFrame(std::filesystem::path file) {
 }
 
 void SdlPlatform::Present() {
-  if (!DrawsThisFrame()) return;
+  if (windowLost || !DrawsThisFrame()) return;
   if (CaptureDue()) {
     screenshotWritten = PngWriter::Write(screenshotFile, *ReadPixels());
     if (screenshotWritten) engine::Log::Info("Screenshot written to " + screenshotFile.string());

@@ -1,7 +1,8 @@
 // The desktop (and later phone) host: an SDL2 window with an OpenGL 3.3 core context (GL ES 3.0
 // when core is refused), or, headless, the same context on SDL's offscreen driver drawing into
 // a framebuffer of a chosen size. Feeds engine::Input and the screen size every frame, turns
-// focus loss and minimising into the application's pause, closing into a quit, F11 or
+// focus loss and minimising into the application's pause, closing into a quit (also when the
+// window system destroys the window from outside: the run then ends as after a close), F11 or
 // Alt+Enter into fullscreen, owns the Renderer and the sound device, and can write a frame to
 // a PNG.
 #pragma once
@@ -19,6 +20,7 @@
 #include "engine/render/Texture2D.h"
 #include "platform/SdlInput.h"
 #include "platform/SdlMixerAudio.h"
+#include "platform/X11WindowWatch.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -91,6 +93,8 @@ class SdlPlatform final : public engine::Platform {
   void ToggleFullscreen();
   bool IsFullscreen() const;
   bool IsHeadless() const { return options.headless; }
+  // Whether the window system destroyed the window from outside; nothing is drawn into it since.
+  bool WindowLost() const { return windowLost; }
   engine::Renderer& GetRenderer() { return *renderer; }
   const SdlInput& Input() const { return input; }
   // "OpenGL 4.5 (Core Profile) Mesa ..." or "OpenGL ES 3.2 Mesa ...".
@@ -106,6 +110,7 @@ class SdlPlatform final : public engine::Platform {
   // The window's pixels as the window system has them (X11 only), or nullopt.
   std::optional<glm::ivec2> WindowSystemSize() const;
   void SetPaused(bool paused);
+  void LoseWindow();
   void DrawFrame();
   bool CaptureDue() const;
   // Offscreen frames nobody will see are not drawn when the options say so.
@@ -130,6 +135,8 @@ class SdlPlatform final : public engine::Platform {
   std::string glVersion;
   bool videoStarted = false;
   bool askWindowSystem = false;  // SDL's size is checked against the X window's
+  X11WindowWatch windowWatch;
+  bool windowLost = false;
 };
 
 }  // namespace platform

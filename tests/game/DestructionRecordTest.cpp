@@ -72,6 +72,12 @@ TEST_F(DestructionRecordTest, UnreadableStoredTextLogsAndCountsAsNoBest) {
       {"a share beyond the planet", R"({"1": 2.5})", 0.0f, 1},
       {"a negative share", R"({"1": -0.5})", 0.0f, 1},
       {"empty", "", 0.0f, 0},
+      // Named in a few words: printing the value whole would recurse as deep as it nests and
+      // copy all of it into the line.
+      {"a share nested a hundred thousand deep",
+       R"({"1": )" + std::string(100000, '[') + std::string(100000, ']') + "}", 0.0f, 1},
+      {"a share that is a long text", R"({"1": ")" + std::string(100000, 'x') + "\"}", 0.0f, 1},
+      {"a share beyond float range", R"({"1": 1e300})", 0.0f, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,6 +87,7 @@ TEST_F(DestructionRecordTest, UnreadableStoredTextLogsAndCountsAsNoBest) {
     record.Load();
     EXPECT_EQ(record.Best(1), c.bestOfOne);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "DestructionRecord"), c.warnings);
+    for (const engine::LogLine& line : log.Lines()) EXPECT_LT(line.text.size(), 200u);
     record.Offer(2, 0.125f);  // a later best writes a clean object
     EXPECT_EQ(Stored()["2"], 0.125f);
   }

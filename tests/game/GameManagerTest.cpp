@@ -118,6 +118,39 @@ TEST_F(GameManagerTest, WhenEveryKeepingKeyIsTakenTheUnreadableTextGoesToTheLog)
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(UnreadableProgress::KeyOf(UnreadableProgress::MaxKept + 1)));
 }
 
+// The text may be megabytes: the line holds its start, cut before a character, and its size.
+TEST_F(GameManagerTest, AnUnreadableTextThatCannotBeKeptIsLoggedUpToALimit) {
+  constexpr std::size_t kMax = GameManager::MaxLoggedUnreadableBytes;
+  const auto cut = [](std::size_t size) { return " (cut, " + std::to_string(size) + " bytes)"; };
+  struct Case {
+    const char* name;
+    std::string stored;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"at the limit", "{" + std::string(kMax - 1, 'x'), "{" + std::string(kMax - 1, 'x')},
+      {"one byte over", "{" + std::string(kMax, 'x'), "{" + std::string(kMax - 1, 'x') + cut(kMax + 1)},
+      {"four mebibytes", "{" + std::string((4u << 20) - 1, 'x'), "{" + std::string(kMax - 1, 'x') + cut(4u << 20)},
+      {"a character across the limit", "{" + std::string(kMax - 2, 'x') + "\u00e9yyy",
+       "{" + std::string(kMax - 2, 'x') + cut(kMax + 4)},
+  };
+  for (int slot = 1; slot <= UnreadableProgress::MaxKept; ++slot) {
+    engine::PlayerPrefs::SetString(UnreadableProgress::KeyOf(slot), "{kept " + std::to_string(slot));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::PlayerPrefs::SetString("PlayerData", c.stored);
+    engine::LogCapture log;
+    Launch();
+    ASSERT_EQ(log.Count(engine::LogLevel::Error, "could not be kept"), 1);
+    for (const engine::LogLine& line : log.Lines()) {
+      if (line.text.find("could not be kept") == std::string::npos) continue;
+      EXPECT_TRUE(line.text.ends_with(" on hold other such texts. It was: " + c.logged))
+          << line.text.size() << " bytes, ending " << line.text.substr(line.text.size() - std::min<std::size_t>(line.text.size(), 60));
+    }
+  }
+}
+
 TEST_F(GameManagerTest, ProgressIsWrittenOnPauseAndQuitOnly) {
   GameManager* manager = Launch();
   app->SetPaused(true);

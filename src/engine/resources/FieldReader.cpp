@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ bool FieldReader::Read(const Json& value, int& out, std::string& error) {
   constexpr double kMin = std::numeric_limits<int>::min();
   constexpr double kMax = std::numeric_limits<int>::max();
   if (!integral || number < kMin || number > kMax) {
-    error = "expected an int, got " + value.dump();
+    error = "expected an int, got " + JsonInput::Describe(value);
     return false;
   }
   out = static_cast<int>(number);  // exact: every int is a double
@@ -85,7 +86,7 @@ bool FieldReader::Read(const Json& value, float& out, std::string& error) {
   }
   const double number = value.get<double>();
   if (std::abs(number) > std::numeric_limits<float>::max()) {
-    error = "float out of range: " + value.dump();
+    error = "float out of range: " + JsonInput::Describe(value);
     return false;
   }
   out = static_cast<float>(number);

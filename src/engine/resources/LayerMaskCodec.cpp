@@ -1,5 +1,6 @@
 #include "engine/resources/LayerMaskCodec.h"
 
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ bool ReadLayer(const Json& json, int& layer, std::string& error) {
     return layer >= 0;
   }
   if (!FieldReader::Read(json, layer, error)) return false;
-  if (layer < 0 || layer >= Layers::kCount) error = "layer " + json.dump() + " is out of range";
+  if (layer < 0 || layer >= Layers::kCount) error = "layer " + std::to_string(layer) + " is out of range";
   return layer >= 0 && layer < Layers::kCount;
 }
 

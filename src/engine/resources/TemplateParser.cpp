@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonInput.h"
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Layers.h"
@@ -53,9 +54,6 @@ const char* UnknownKey(const Json& object, const std::string_view (&known)[N]) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// A value in a message: scalars as written, lists and objects by kind (a hostile file may nest them
-// deeper than printing them recursively can go).
-std::string Shown(const Json& value) { return value.is_structured() ? FieldReader::Describe(value) : value.dump(); }
 
 const ComponentType* SlotType(const TemplateNode& node, size_t slot) {
   return slot == 0 ? node.transform.type : node.components[slot - 1].type;
@@ -199,7 +197,7 @@ bool TemplateParser::ReadHeader(const Json& json, TemplateNode& node) {
     } else {
       std::string error;
       if (!FieldReader::Read(layer, node.layer, error)) return Fail("\"layer\" must be a layer name or number");
-      if (node.layer < 0 || node.layer >= Layers::kCount) return Fail("layer " + layer.dump() + " is out of range");
+      if (node.layer < 0 || node.layer >= Layers::kCount) return Fail("layer " + std::to_string(node.layer) + " is out of range");
     }
   }
   return true;
@@ -288,7 +286,7 @@ bool TemplateParser::ResolveReference(const Json& value, std::type_index target,
   if (value.is_null()) return true;
   if (!value.is_object() || !value.contains("ref") || !value["ref"].is_string() || UnknownKey(value, kReferenceKeys) ||
       (value.contains("component") && !value["component"].is_string())) {
-    error = "expected a reference {\"ref\": \"path\", \"component\": \"Type\"}, got " + Shown(value);
+    error = "expected a reference {\"ref\": \"path\", \"component\": \"Type\"}, got " + JsonInput::Describe(value);
     return false;
   }
   const std::string path = value["ref"].get<std::string>();

@@ -2,19 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonInput.h"
+
 namespace engine {
 namespace {
 
 bool ReadEntry(const Json& json, FieldContext& context, MessageListenerCodec::Entry& out, std::string& error) {
-  if (!json.is_object() || !json.contains("target") || !json.contains("method")) {
-    error = "expected {\"target\": {\"ref\": ...}, \"method\": \"Name\", \"argument\": \"...\"}, got " + json.dump();
-    return false;
-  }
-  for (const auto& [key, value] : json.items()) {
-    if (key != "target" && key != "method" && key != "argument") {
-      error = "unknown key \"" + key + "\" (a listener has target, method and argument)";
-      return false;
+  // A misspelt key is named before the missing one it stands for: the description of the entry
+  // says only how many members it has.
+  if (json.is_object()) {
+    for (const auto& [key, value] : json.items()) {
+      if (key != "target" && key != "method" && key != "argument") {
+        error = "unknown key \"" + key + "\" (a listener has target, method and argument)";
+        return false;
+      }
     }
+  }
+  if (!json.is_object() || !json.contains("target") || !json.contains("method")) {
+    error = "expected {\"target\": {\"ref\": ...}, \"method\": \"Name\", \"argument\": \"...\"}, got " +
+            JsonInput::Describe(json);
+    return false;
   }
   if (!context.ResolveReference(json["target"], typeid(GameObject), out.target, error)) return false;
   if (!FieldReader::Read(json["method"], out.method, error)) {

@@ -5,6 +5,18 @@ namespace engine {
 namespace {
 
 std::string Deep(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string LongString() { return "\"" + std::string(100000, 'x') + "\""; }
+std::string LongList() {
+  std::string list = "[0";
+  for (int i = 1; i < 100000; ++i) list += ",0";
+  return list + "]";
+}
+std::string ProbeFields(const std::string& fields) {
+  return R"({"components": [{"type": "Probe", "fields": )" + fields + "}], \"children\": [{\"name\": \"Kid\"}]}";
+}
+std::string TweenFields(const std::string& fields) {
+  return R"({"components": [{"type": "TweenAnimation", "fields": )" + fields + "}]}";
+}
 
 struct HostileTemplate {
   const char* title;
@@ -34,7 +46,21 @@ INSTANTIATE_TEST_SUITE_P(
         HostileTemplate{"NestedDeeplyInAReference",
                         R"({"components": [{"type": "Probe", "fields": {"partner": {"ref": )" + Deep(100000) +
                             "}}}], \"children\": [{\"name\": \"Kid\"}]}",
-                        "deeper than 512 levels"}),
+                        "deeper than 512 levels"},
+        // Values in error lines are named in a few words, however long the file has them.
+        HostileTemplate{"ReferenceIsALongString", ProbeFields(R"({"partner": )" + LongString() + "}"),
+                        "expected a reference {\"ref\": \"path\", \"component\": \"Type\"}, got the string \"xxx"},
+        HostileTemplate{"ListenerIsALongString", TweenFields(R"({"onComplete": [)" + LongString() + "]}"),
+                        "(cut, 100000 bytes)"},
+        HostileTemplate{"ListenerIsALongList", TweenFields(R"({"onComplete": [)" + LongList() + "]}"),
+                        "got an array of 100000 values"},
+        HostileTemplate{"IntWithAFraction", ProbeFields(R"({"count": 1.5})"), "expected an int, got the number 1.5"},
+        HostileTemplate{"FloatOutOfRange", ProbeFields(R"({"speed": 1e300})"),
+                        "float out of range: the number 1e+300"},
+        HostileTemplate{"LayerOutOfRange", R"({"layer": 99})", "layer 99 is out of range"},
+        HostileTemplate{"MaskLayerOutOfRange",
+                        R"({"components": [{"type": "Camera", "fields": {"cullingMask": [40.0]}}]})",
+                        "layer 40 is out of range"}),
     [](const testing::TestParamInfo<HostileTemplate>& param) { return param.param.title; });
 
 TEST_F(TemplateTest, TemplateAndTextFilesThatCannotBeReadGiveALineWithTheReason) {
