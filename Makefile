@@ -1,9 +1,13 @@
 # Crater: `make play` to play, `make test` to build and run every test.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD  ?= build-web
+WEB_PORT   ?= 8080
+# emcc needs Debian's node modules (acorn) on its path.
+export NODE_PATH ?= /usr/share/nodejs
 DATA_DIR   ?=
 
-.PHONY: play test test-asan bench pictures build configure bootstrap clean
+.PHONY: play test test-asan bench pictures build configure bootstrap clean web serve-web bench-web
 
 bootstrap:
 	@scripts/bootstrap
@@ -28,9 +32,24 @@ test-asan: bootstrap
 bench: build
 	@scripts/run-bench $(BUILD)
 
+# The browser build: the host's table compiler runs first, then Emscripten builds the page
+# (index.html, .js, .wasm and the packed assets in index.data).
+web: configure
+	@cmake --build --preset default --target crater_tables_data
+	@emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCRATER_HOST_TABLES=$(CURDIR)/$(BUILD)/generated-assets >/dev/null
+	@cmake --build $(WEB_BUILD) -j 4
+
+serve-web: web
+	@scripts/serve-web $(WEB_BUILD) --port $(WEB_PORT)
+
+# The page's size, load and frame times in headless Chromium, beside the desktop's figures.
+bench-web: web build
+	@scripts/run-bench-web $(BUILD) $(WEB_BUILD)
+
 # Every picture the README shows, shot again from this build.
 pictures: build
 	@scripts/shoot-pictures $(BUILD) docs
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WEB_BUILD)

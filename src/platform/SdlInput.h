@@ -1,7 +1,6 @@
-// Turns SDL mouse and finger events into the engine's per-frame touches: the left mouse button
-// is one finger, each real finger is its own touch, and the synthetic mouse events SDL makes
-// from fingers are ignored so a tap never counts twice. Phases follow the frame: Began and
-// Ended are each seen for exactly one frame, even when a press and release arrive together.
+// Turns SDL mouse and finger events into the engine's per-frame touches (through TouchTracker):
+// the left mouse button is one finger, each real finger is its own touch, and the synthetic
+// mouse events SDL makes from fingers are ignored so a tap never counts twice.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
+#include "platform/TouchTracker.h"
 
 namespace platform {
 
@@ -32,34 +32,13 @@ class SdlInput {
   void Publish();
 
  private:
-  void FillTouches(std::vector<engine::Touch>& touches) const;
-
   static constexpr std::int64_t kMouseSource = -2;  // no SDL finger id is negative
-  struct Contact {
-    std::int64_t source;  // SDL finger id, or kMouseSource
-    int fingerId;
-    glm::vec2 position;
-    glm::vec2 framePosition;  // at the start of the frame
-    engine::TouchPhase phase;
-    bool endNextFrame = false;  // released in the frame it began
-  };
-  struct PendingPress {
-    std::int64_t source;
-    glm::vec2 position;
-  };
 
   glm::vec2 MouseToPixels(int x, int y) const;
   glm::vec2 FingerToPixels(float x, float y) const;
-  Contact* Find(std::int64_t source);
-  static bool IsEnding(const Contact& c);
-  int FreeFingerId() const;
-  void Press(std::int64_t source, glm::vec2 position);
-  void Move(std::int64_t source, glm::vec2 position);
-  void Release(std::int64_t source, glm::vec2 position);
 
-  std::vector<Contact> contacts;
+  TouchTracker tracker;
   std::vector<engine::Touch> published;  // the last frame handed to engine::Input
-  std::vector<PendingPress> pending;  // pressed again in the frame its previous contact ended
   glm::vec2 mouse{0.0f};
   glm::vec2 pixelsPerPoint{1.0f};
   glm::vec2 drawable{1280.0f, 720.0f};
