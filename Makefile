@@ -21,7 +21,8 @@ build: configure
 play: build
 	$(BUILD)/app/crater $(if $(DATA_DIR),--data-dir $(DATA_DIR))
 
-test: build
+# The browser build too: its tests in headless Chromium are part of the suite.
+test: build web
 	@ctest --preset default
 
 test-asan: bootstrap

@@ -106,3 +106,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crater_web_touches() {
   answer += "]";
   return answer.c_str();
 }
+

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <emscripten.h>
+
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -36,7 +39,19 @@ bool WebGame::Frame(double seconds) {
   if (app.QuitRequested()) return false;
   // A long stall (a tab in the background, a debugger) must not turn into one giant step.
   app.Step(static_cast<float>(std::clamp(seconds, 0.0, 0.1)));
+  WatchStartCover();
   return !app.QuitRequested();
+}
+
+void WebGame::WatchStartCover() {
+  if (interactive) return;
+  const bool shown = engine::GameObject::Find("Canvas/LoadingView/StartImage") != nullptr;
+  coverSeen = coverSeen || shown;
+  if (!coverSeen || shown) return;
+  interactive = true;
+  EM_ASM({
+    if (Module.onInteractive) Module.onInteractive();
+  });
 }
 
 }  // namespace crater

@@ -1,5 +1,6 @@
 // The game in a page: the application, the browser platform, the activity with its analytics
-// in the page, and the main scene; one Frame per animation frame of the browser's.
+// in the page, and the main scene; one Frame per animation frame of the browser's. The page
+// hears when the game can be played (Module.onInteractive): the start cover is gone.
 #pragma once
 
 #include <memory>
@@ -28,9 +29,14 @@ class WebGame {
   bool Frame(double seconds);
 
  private:
+  // Tells the page once the scene's start cover (shown while the first planet is made) is gone.
+  void WatchStartCover();
+
   engine::Application app;
   std::unique_ptr<platform::WebPlatform> platform;
   std::unique_ptr<platform::DesktopActivity> activity;
+  bool coverSeen = false;
+  bool interactive = false;
 };
 
 }  // namespace crater

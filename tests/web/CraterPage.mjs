@@ -49,7 +49,7 @@ export async function openGame(browser, url, options = {}) {
   return { context, page, log };
 }
 
-// Until the loading cover is gone and the main view's first weapon group and the planet are placed.
+// Until the game's start cover is gone and the main view's first weapon group and the planet are placed.
 export async function waitForPlayable(page, log, timeout = 60000) {
   try {
     await page.waitForFunction(() => window.craterTimes && window.craterTimes.interactive !== undefined, null,
@@ -123,12 +123,14 @@ export async function setHidden(page, hidden) {
 }
 
 // Raw touches through the DevTools protocol, for drags and several fingers at once:
-// `steps` is a list of [type, points], points being {x, y, id}.
+// `steps` is a list of [type, points], points being {x, y, id} (every finger still down). The
+// protocol keeps the fingers down per session, so a page keeps one session.
+const touchSessions = new WeakMap();
 export async function touches(page, steps) {
-  const session = await page.context().newCDPSession(page);
+  if (!touchSessions.has(page)) touchSessions.set(page, await page.context().newCDPSession(page));
+  const session = touchSessions.get(page);
   for (const [type, points] of steps) {
     await session.send("Input.dispatchTouchEvent", { type, touchPoints: points });
     await frames(page, 1);
   }
-  await session.detach();
 }

@@ -76,7 +76,7 @@ test("a drag across the planet orbits the camera; two fingers at once are two to
     ]);
     await frames(page, 2);
     const held = await page.evaluate(() => JSON.parse(Module.ccall("crater_web_touches", "string", [], [])));
-    await touches(page, [["touchEnd", [{ x: 100, y: 270, id: 7 }]], ["touchEnd", []]]);
+    await touches(page, [["touchEnd", []]]);
     await frames(page, 2);
     const released = await page.evaluate(() => JSON.parse(Module.ccall("crater_web_touches", "string", [], [])));
     assert.deepEqual(held.map((t) => t.fingerId).sort(), [0, 1]);

@@ -23,7 +23,7 @@ class WebInput {
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
 
-  // Starts a frame: events that arrived since the last one belong to this one.
+  // Starts the next frame's contacts: events that arrive from now on belong to it.
   void BeginFrame() { tracker.BeginFrame(); }
   void CancelAll() { tracker.CancelAll(); }
   // Hands the frame to engine::Input.

@@ -90,9 +90,11 @@ void WebPlatform::QuitNow() {
 }
 
 void WebPlatform::PollEvents() {
-  input.BeginFrame();
   canvas.Follow();
+  // The browser delivered this frame's events before the frame began: they are handed over as
+  // they stand, and the contacts move on to the next frame at once, for the events to come.
   input.Publish();
+  input.BeginFrame();
 }
 
 void WebPlatform::DrawFrame() {
