@@ -65,6 +65,12 @@ def main():
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
+    # A character the face lacks would show as a box in the page: name them rather than ship that.
+    cmap = font.getBestCmap()
+    lacking = sorted(c for c in chars if ord(c) not in cmap and c not in " \u3000")
+    if lacking:
+        print(f"subset-font: {source[0]} lacks {len(lacking)} characters the game shows: {''.join(lacking)!r}",
+              file=sys.stderr)
     out = pathlib.Path(args.out)
     out.parent.mkdir(parents=True, exist_ok=True)
     font.save(str(out))
