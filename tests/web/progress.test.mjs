@@ -77,3 +77,28 @@ test("a reload keeps the progress: the next visit plays with the levels stored b
     await context.close();
   }
 });
+
+test("storage that refuses the write: logged, the kept copy untouched, and the next save tries again", async () => {
+  const { context, page, log } = await openGame(browser, server.url);
+  try {
+    assert.equal(await storedPrefs(page), null);
+    await page.evaluate(() => {
+      window.realSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function () { throw new DOMException("the quota is used up", "QuotaExceededError"); };
+    });
+    await setHidden(page, true);
+    assert.equal(await storedPrefs(page), null);
+    await frames(page, 10);
+    // Once, not once a frame while the browser keeps refusing the same text.
+    const refusals = log.filter((line) => line.includes("Progress could not be kept in the browser"));
+    assert.equal(refusals.length, 1, log.slice(-10).join("\n"));
+    assert.match(refusals[0], /QuotaExceededError/);
+    await page.evaluate(() => { Storage.prototype.setItem = window.realSetItem; });
+    await setHidden(page, false);
+    await frames(page, 5);
+    await setHidden(page, true);
+    assert.equal(Object.keys(weaponLevels(await storedPrefs(page))).length, 19);
+  } finally {
+    await context.close();
+  }
+});

@@ -79,14 +79,14 @@ void WebPlatform::SetPaused(bool value) {
   if (value) input.CancelAll();
   app->SetPaused(value);
   // A hidden page may never run again: what the pause saved must be in storage now.
-  preferences.Persist();
+  preferences.PersistNow();
 }
 
 void WebPlatform::QuitNow() {
   if (!app) return;
   app->RequestQuit();
   app->Quit();
-  preferences.Persist();
+  preferences.PersistNow();
 }
 
 void WebPlatform::PollEvents() {

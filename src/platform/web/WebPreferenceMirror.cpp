@@ -59,14 +59,16 @@ void WebPreferenceMirror::Restore() {
   }
 }
 
-void WebPreferenceMirror::Persist() {
+void WebPreferenceMirror::Copy(bool retryRefused) {
   const engine::FileText::Result read = engine::FileText::Read(file, engine::PreferenceStore::kMaxFileBytes);
-  if (!read.Ok() || read.text == kept) return;
+  if (!read.Ok() || read.text == kept || (!retryRefused && read.text == refused)) return;
   if (char* failure = WriteKeptCopy(kStorageKey, read.text.c_str())) {
     engine::Log::Error("Progress could not be kept in the browser (the last kept copy stays): " + TakeText(failure));
+    refused = read.text;
     return;
   }
   kept = read.text;
+  refused.clear();
 }
 
 }  // namespace platform

@@ -18,12 +18,18 @@ class WebPreferenceMirror {
 
   // Writes the kept copy to the file (before the store reads it); nothing kept leaves no file.
   void Restore();
-  // Copies the file to the browser when it changed since the last copy.
-  void Persist();
+  // Copies the file to the browser when it changed since the last copy; a text the browser
+  // refused is not tried again every frame (once logged is enough), only by PersistNow.
+  void Persist() { Copy(false); }
+  // The same, trying a refused text again: at pause and quit, the last chances a page may get.
+  void PersistNow() { Copy(true); }
 
  private:
+  void Copy(bool retryRefused);
+
   std::filesystem::path file;
-  std::string kept;  // what the browser holds
+  std::string kept;     // what the browser holds
+  std::string refused;  // the last text the browser would not take
 };
 
 }  // namespace platform
