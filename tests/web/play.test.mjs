@@ -18,7 +18,7 @@ after(async () => {
   server?.close();
 });
 
-test("a group, a weapon and the planet tapped: their events, a strike, and a hole where it struck", async () => {
+test("a group, a weapon and the planet tapped: their events and sounds, a strike, and a hole where it struck", async () => {
   const { context, page } = await openGame(browser, server.url);
   try {
     const group = await centreOf(page, "group:1");
@@ -40,6 +40,9 @@ test("a group, a weapon and the planet tapped: their events, a strike, and a hol
     await page.waitForFunction(() => window.craterAnalytics.some((l) => l.key.startsWith("Use_Weapon_Id_")));
     await frames(page, 180);  // the weapon flies, strikes, and the planet's new mesh is in
     const afterStrike = await screenshot(page);
+
+    // The taps and the strike were heard: Web Audio started their sounds.
+    assert.ok(await page.evaluate(() => Module.craterAudio.started) >= 2);
 
     const keys = await analyticsKeys(page);
     const clicked = keys.findIndex((k) => k.startsWith("Click_Weapon_Id_"));

@@ -15,6 +15,7 @@ std::unique_ptr<WebPlatform> WebPlatform::Create(std::filesystem::path prefsFile
   if (!platform->CreateContext()) return nullptr;
   platform->canvas.Follow();
   platform->renderer = std::make_unique<engine::Renderer>();
+  platform->audio = WebAudio::Open();
   return platform;
 }
 
@@ -43,6 +44,7 @@ bool WebPlatform::CreateContext() {
 WebPlatform::~WebPlatform() {
   Detach();
   lifecycle.reset();
+  audio.reset();
   if (context > 0) {
     emscripten_webgl_make_context_current(context);
     renderer.reset();

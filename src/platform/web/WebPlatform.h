@@ -1,7 +1,7 @@
 // The browser host: a WebGL2 context on the page's canvas, which follows the page's size and
 // pixel ratio; touches and the mouse fed to engine::Input; page visibility as the application's
 // pause and pagehide as its quit; the preference file kept in browser storage after every save.
-// Owns the Renderer. Frames are driven by the browser (WebMainLoop), not by Application::Run.
+// Owns the Renderer and the sound device (Web Audio). Frames are driven by the browser (WebMainLoop), not by Application::Run.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
+#include "platform/web/WebAudio.h"
 #include "platform/web/WebCanvas.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebPageLifecycle.h"
@@ -55,6 +56,7 @@ class WebPlatform final : public engine::Platform {
   std::unique_ptr<WebPageLifecycle> lifecycle;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   std::unique_ptr<engine::Renderer> renderer;
+  std::unique_ptr<WebAudio> audio;
   engine::Application* app = nullptr;
   std::uint64_t renderHook = 0;
   std::uint64_t persistHook = 0;
