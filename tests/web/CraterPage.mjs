@@ -73,6 +73,19 @@ export async function centreOf(page, what) {
   return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
 }
 
+// The centre once it has stopped moving (lists slide in after a tab is chosen).
+export async function settledCentreOf(page, what, timeout = 30000) {
+  const start = Date.now();
+  let last = await centreOf(page, what);
+  while (Date.now() - start < timeout) {
+    await frames(page, 5);
+    const now = await centreOf(page, what);
+    if (Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+    last = now;
+  }
+  throw new Error(what + " never came to rest");
+}
+
 export function analyticsKeys(page) {
   return page.evaluate(() => window.craterAnalytics.map((line) => line.key));
 }

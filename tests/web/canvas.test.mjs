@@ -3,7 +3,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 
-import { centreOf, frames, launchBrowser, openGame, startServer, waitForEvent } from "./CraterPage.mjs";
+import { frames, launchBrowser, openGame, settledCentreOf, startServer, waitForEvent } from "./CraterPage.mjs";
 
 let server, browser;
 before(async () => {
@@ -29,8 +29,7 @@ test("the drawing buffer follows the page's size and pixel ratio; taps still lan
     await page.setViewportSize({ width: 450, height: 800 });  // the phone turned upright
     await frames(page, 5);
     assert.deepEqual(await canvasSize(page), [900, 1600, 450, 800]);
-    await frames(page, 30);  // the layout follows
-    const group = await centreOf(page, "group:2");
+    const group = await settledCentreOf(page, "group:2");  // the layout follows
     await page.touchscreen.tap(group.x, group.y);
     await waitForEvent(page, "Click_WeaponType_Id_3");
   } finally {

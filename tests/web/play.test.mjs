@@ -4,8 +4,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  analyticsKeys, centreOf, differenceAround, frames, launchBrowser, openGame, screenshot, startServer, touches,
-  waitForEvent,
+  analyticsKeys, centreOf, differenceAround, frames, launchBrowser, openGame, screenshot, settledCentreOf, startServer,
+  touches, waitForEvent,
 } from "./CraterPage.mjs";
 
 let server, browser;
@@ -24,9 +24,8 @@ test("a group, a weapon and the planet tapped: their events and sounds, a strike
     const group = await centreOf(page, "group:1");
     await page.touchscreen.tap(group.x, group.y);
     await waitForEvent(page, "Click_WeaponType_Id_2");
-    await frames(page, 30);  // the weapon list slides in
 
-    const weapon = await centreOf(page, "weapon:0");
+    const weapon = await settledCentreOf(page, "weapon:0");  // the weapon list slides in
     await page.touchscreen.tap(weapon.x, weapon.y);
     await page.waitForFunction(() => window.craterAnalytics.some((l) => l.key.startsWith("Click_Weapon_Id_")));
     await frames(page, 10);
