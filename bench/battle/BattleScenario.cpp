@@ -221,6 +221,7 @@ void BattleScenario::PutFinger(engine::TouchPhase phase) {
 }
 
 void BattleScenario::Relaunch() {
+  if (options.beamOnly) return;
   RelaunchSlots(fighters, kFighter);
   RelaunchSlots(missiles, kMissile);
 }

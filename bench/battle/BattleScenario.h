@@ -47,6 +47,7 @@ class BattleScenario {
     int width = 1920;              // the screen, in pixels
     int height = 1080;
     bool reduceRenderMesh = true;  // the planet is drawn with its reduced mesh, as shipped
+    bool beamOnly = false;         // only the held beam: no fighters or missiles are launched
   };
 
   explicit BattleScenario(const Options& options);

@@ -102,13 +102,15 @@ bool DesktopActivity::CallWithObject(std::string_view method, const std::vector<
 }
 
 void DesktopActivity::WriteEvent(std::string_view key, std::string_view valueJson) {
-  if (!analytics) return;
+  if (!analytics && !eventSink) return;
   // Written by hand to keep the member order time, key, value.
   eventLine.assign("{\"time\": ");
   AppendJsonNumber(eventLine, engine::Time::RealtimeSinceStartup());
   eventLine += ", \"key\": ";
   AppendJsonString(eventLine, key);
   eventLine.append(", \"value\": ").append(valueJson).append("}\n");
+  if (eventSink) eventSink(std::string_view(eventLine).substr(0, eventLine.size() - 1));
+  if (!analytics) return;
   analytics.write(eventLine.data(), static_cast<std::streamsize>(eventLine.size()));
   analytics.flush();
 }

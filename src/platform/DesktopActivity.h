@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class DesktopActivity : public engine::Activity {
   bool CallWithObject(std::string_view method, const std::vector<std::string>& args,
                       const std::shared_ptr<engine::ActivityObject>& object) override;
 
+  // Also hands every analytics line (without its newline) to `sink`: the browser build keeps
+  // them where the page can read them.
+  using EventSink = std::function<void(std::string_view line)>;
+  void SetEventSink(EventSink sink) { eventSink = std::move(sink); }
+
   // An advert is being shown (its cover is up).
   bool IsShowingAd() const { return !pending.empty(); }
   // The player closes the advert before its end: it answers with the code Closed.
@@ -61,6 +67,7 @@ class DesktopActivity : public engine::Activity {
   // Kept between events (one comes with every strike), so writing one does not allocate.
   std::string eventLine;
   std::string eventValue;
+  EventSink eventSink;
   AdOutcome outcome;
   double adSeconds;
   std::vector<PendingAd> pending;

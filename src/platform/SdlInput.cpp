@@ -6,8 +6,6 @@
 
 namespace platform {
 
-using engine::TouchPhase;
-
 void SdlInput::SetSurface(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight) {
   drawable = {static_cast<float>(std::max(drawableWidth, 1)), static_cast<float>(std::max(drawableHeight, 1))};
   pixelsPerPoint = {drawable.x / static_cast<float>(std::max(windowWidth, 1)),
@@ -20,87 +18,29 @@ glm::vec2 SdlInput::MouseToPixels(int x, int y) const {
 
 glm::vec2 SdlInput::FingerToPixels(float x, float y) const { return {x * drawable.x, (1.0f - y) * drawable.y}; }
 
-bool SdlInput::IsEnding(const Contact& c) {
-  return c.phase == TouchPhase::Ended || c.phase == TouchPhase::Canceled || c.endNextFrame;
-}
-
-SdlInput::Contact* SdlInput::Find(std::int64_t source) {
-  for (Contact& c : contacts) {
-    if (c.source == source) return &c;
-  }
-  return nullptr;
-}
-
-int SdlInput::FreeFingerId() const {
-  for (int id = 0;; ++id) {
-    if (std::none_of(contacts.begin(), contacts.end(), [id](const Contact& c) { return c.fingerId == id; })) return id;
-  }
-}
-
 void SdlInput::BeginFrame() {
   scroll = 0.0f;
   keysDown = 0;
-  std::erase_if(contacts, [](const Contact& c) { return c.phase == TouchPhase::Ended || c.phase == TouchPhase::Canceled; });
-  for (Contact& c : contacts) {
-    c.framePosition = c.position;
-    c.phase = c.endNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
-    c.endNextFrame = false;
-  }
-  std::vector<PendingPress> presses;
-  presses.swap(pending);
-  for (const PendingPress& p : presses) Press(p.source, p.position);
+  tracker.BeginFrame();
 }
 
-void SdlInput::Press(std::int64_t source, glm::vec2 position) {
-  if (Contact* existing = Find(source)) {
-    // Still listed for this frame (ending): the new press begins next frame under its own phase.
-    if (IsEnding(*existing)) pending.push_back({source, position});
-    return;
-  }
-  contacts.push_back(Contact{source, FreeFingerId(), position, position, TouchPhase::Began});
-}
-
-void SdlInput::Move(std::int64_t source, glm::vec2 position) {
-  Contact* c = Find(source);
-  if (!c || IsEnding(*c)) return;
-  c->position = position;
-  if (c->phase == TouchPhase::Stationary) c->phase = TouchPhase::Moved;
-}
-
-void SdlInput::Release(std::int64_t source, glm::vec2 position) {
-  Contact* c = Find(source);
-  if (!c || IsEnding(*c)) return;
-  c->position = position;
-  if (c->phase == TouchPhase::Began) {
-    c->endNextFrame = true;  // a tap inside one frame still shows Began, then Ended
-  } else {
-    c->phase = TouchPhase::Ended;
-  }
-}
-
-void SdlInput::CancelAll() {
-  pending.clear();
-  for (Contact& c : contacts) {
-    c.phase = TouchPhase::Canceled;
-    c.endNextFrame = false;
-  }
-}
+void SdlInput::CancelAll() { tracker.CancelAll(); }
 
 void SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return;
       mouse = MouseToPixels(e.motion.x, e.motion.y);
-      Move(kMouseSource, mouse);
+      tracker.Move(kMouseSource, mouse);
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
       mouse = MouseToPixels(e.button.x, e.button.y);
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        Press(kMouseSource, mouse);
+        tracker.Press(kMouseSource, mouse);
       } else {
-        Release(kMouseSource, mouse);
+        tracker.Release(kMouseSource, mouse);
       }
       return;
     case SDL_FINGERDOWN:
@@ -110,11 +50,11 @@ void SdlInput::Handle(const SDL_Event& e) {
       const std::int64_t source = std::max<std::int64_t>(e.tfinger.fingerId, 0);
       const glm::vec2 position = FingerToPixels(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERDOWN) {
-        Press(source, position);
+        tracker.Press(source, position);
       } else if (e.type == SDL_FINGERMOTION) {
-        Move(source, position);
+        tracker.Move(source, position);
       } else {
-        Release(source, position);
+        tracker.Release(source, position);
       }
       return;
     }
@@ -134,19 +74,12 @@ void SdlInput::Handle(const SDL_Event& e) {
 
 std::vector<engine::Touch> SdlInput::Touches() const {
   std::vector<engine::Touch> touches;
-  FillTouches(touches);
+  tracker.Fill(touches);
   return touches;
 }
 
-void SdlInput::FillTouches(std::vector<engine::Touch>& touches) const {
-  touches.clear();
-  for (const Contact& c : contacts) {
-    touches.push_back(engine::Touch{c.fingerId, c.position, c.position - c.framePosition, c.phase});
-  }
-}
-
 void SdlInput::Publish() {
-  FillTouches(published);
+  tracker.Fill(published);
   engine::Input::CopyFrame(published, mouse);
   engine::Input::SetFrameExtras(scroll, keysDown);
 }

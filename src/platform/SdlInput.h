@@ -1,8 +1,7 @@
-// Turns SDL mouse and finger events into the engine's per-frame touches (and the wheel and the
-// game's keys into the frame's extras): the left mouse button
-// is one finger, each real finger is its own touch, and the synthetic mouse events SDL makes
-// from fingers are ignored so a tap never counts twice. Phases follow the frame: Began and
-// Ended are each seen for exactly one frame, even when a press and release arrive together.
+// Turns SDL mouse and finger events into the engine's per-frame touches (through TouchTracker),
+// and the wheel and the game's keys into the frame's extras: the left mouse button is one
+// finger, each real finger is its own touch, and the synthetic mouse events SDL makes from
+// fingers are ignored so a tap never counts twice.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/input/Input.h"
+#include "platform/TouchTracker.h"
 
 namespace platform {
 
@@ -33,34 +33,13 @@ class SdlInput {
   void Publish();
 
  private:
-  void FillTouches(std::vector<engine::Touch>& touches) const;
-
   static constexpr std::int64_t kMouseSource = -2;  // no SDL finger id is negative
-  struct Contact {
-    std::int64_t source;  // SDL finger id, or kMouseSource
-    int fingerId;
-    glm::vec2 position;
-    glm::vec2 framePosition;  // at the start of the frame
-    engine::TouchPhase phase;
-    bool endNextFrame = false;  // released in the frame it began
-  };
-  struct PendingPress {
-    std::int64_t source;
-    glm::vec2 position;
-  };
 
   glm::vec2 MouseToPixels(int x, int y) const;
   glm::vec2 FingerToPixels(float x, float y) const;
-  Contact* Find(std::int64_t source);
-  static bool IsEnding(const Contact& c);
-  int FreeFingerId() const;
-  void Press(std::int64_t source, glm::vec2 position);
-  void Move(std::int64_t source, glm::vec2 position);
-  void Release(std::int64_t source, glm::vec2 position);
 
-  std::vector<Contact> contacts;
+  TouchTracker tracker;
   std::vector<engine::Touch> published;  // the last frame handed to engine::Input
-  std::vector<PendingPress> pending;  // pressed again in the frame its previous contact ended
   glm::vec2 mouse{0.0f};
   float scroll = 0.0f;    // wheel steps since BeginFrame
   unsigned keysDown = 0;  // engine::Input::KeyBit of each key pressed since BeginFrame

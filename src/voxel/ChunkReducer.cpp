@@ -4,10 +4,18 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <meshoptimizer.h>
 #include <vector>
 
+// The browser build has no meshoptimizer (no Emscripten port of it here): it draws the full meshes.
+#if __has_include(<meshoptimizer.h>)
+#include <meshoptimizer.h>
+#define CRATER_HAS_SIMPLIFIER 1
+#else
+#define CRATER_HAS_SIMPLIFIER 0
+#endif
+
 namespace voxel {
+#if CRATER_HAS_SIMPLIFIER
 namespace {
 
 constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
@@ -57,17 +65,21 @@ void SimplifyAll(const ChunkMesh& full, float relativeError, Scratch& scratch) {
 }
 
 }  // namespace
+#endif
 
 void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) {
-  static thread_local Scratch scratch;
   out.positions.clear();
   out.normals.clear();
   out.interior.clear();
   out.indices.clear();
   if (full.Empty()) return;
+#if CRATER_HAS_SIMPLIFIER
   const std::size_t vertexCount = full.positions.size();
   // The simplifier's error is relative to the mesh's extent.
   const float scale = meshopt_simplifyScale(&full.positions[0].x, vertexCount, sizeof(glm::vec3));
+#else
+  const float scale = 0.0f;
+#endif
   if (!(maxError > 0.0f && std::isfinite(maxError) && scale > 0.0f)) {
     out.positions = full.positions;
     out.normals = full.normals;
@@ -75,6 +87,8 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
     out.indices = full.indices;
     return;
   }
+#if CRATER_HAS_SIMPLIFIER
+  static thread_local Scratch scratch;
   SimplifyAll(full, maxError / scale, scratch);
   const std::size_t kept = scratch.indices.size();
   // Only the vertices the kept triangles use, in the order they first appear.
@@ -96,6 +110,7 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
     }
     out.indices.push_back(now);
   }
+#endif
 }
 
 }  // namespace voxel

@@ -1,8 +1,34 @@
 #include "engine/render/OcclusionCulling.h"
 
+#include <optional>
+
 #include <epoxy/gl.h>
 
 namespace engine {
+namespace {
+
+// WebGL2 answers a query only after the page has returned to the browser, never within the
+// frame that asked, and waiting for it there would wait forever: the browser reads a result
+// only once it is there. The desktop's driver answers when asked (after waiting for the GPU).
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAnswersWithinFrame = false;
+#else
+constexpr bool kAnswersWithinFrame = true;
+#endif
+
+// The query's result when it has one: true when any sample passed.
+std::optional<bool> Answer(GLuint query) {
+  if (!kAnswersWithinFrame) {
+    GLuint available = GL_FALSE;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+    if (available == GL_FALSE) return std::nullopt;
+  }
+  GLuint any = 1;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &any);
+  return any != 0;
+}
+
+}  // namespace
 
 OcclusionCulling::OcclusionCulling() { entries.reserve(kEntriesReserved); }
 
@@ -21,10 +47,11 @@ void OcclusionCulling::BeginFrame() {
   ++frame;
   for (auto& [key, entry] : entries) {
     if (!entry.pending) continue;
-    // The last frame was finished or swapped: its results are in.
-    GLuint any = 1;
-    glGetQueryObjectuiv(entry.query, GL_QUERY_RESULT, &any);
-    entry.showed = any != 0;
+    // The last frame was finished or swapped: its results are in (in a browser, when they are
+    // not yet, the renderer keeps what it knew and the query is asked again next frame).
+    const std::optional<bool> answer = Answer(entry.query);
+    if (!answer) continue;
+    entry.showed = *answer;
     entry.pending = false;
   }
 }
@@ -48,11 +75,9 @@ void OcclusionCulling::EndBox() { glEndQuery(GL_ANY_SAMPLES_PASSED); }
 
 bool OcclusionCulling::BoxShows(std::uint64_t key) {
   Entry& entry = At(key);
-  GLuint any = 1;
-  glGetQueryObjectuiv(entry.query, GL_QUERY_RESULT, &any);
   // Drawn now when it shows, so it counts as shown for the next frame; a hidden one is tested
-  // again then.
-  entry.showed = any != 0;
+  // again then. A box not answered yet may show: it is drawn, never taken as hidden.
+  entry.showed = Answer(entry.query).value_or(true);
   entry.pending = false;
   return entry.showed;
 }

@@ -27,7 +27,8 @@ class OcclusionCulling {
   // Wraps the draw of a renderer that is drawn straight away.
   void BeginDraw(std::uint64_t key);
   void EndDraw();
-  // Wraps the box of a renderer that waits; BoxShows then tells (waiting for the GPU).
+  // Wraps the box of a renderer that waits; BoxShows then tells (waiting for the GPU; in a
+  // browser, which answers only after the frame, an unanswered box counts as showing).
   void BeginBox(std::uint64_t key);
   void EndBox();
   bool BoxShows(std::uint64_t key);

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include "engine/core/Log.h"
+#include "engine/ui/FontFace.h"
 
 namespace engine {
 namespace {
@@ -22,24 +20,19 @@ struct FontCandidate {
   int faceIndex;
 };
 
-// Noto Sans CJK SC is face 2 of the collection (0 JP, 1 KR, 3 TC, 4 HK).
+// Noto Sans CJK SC is face 2 of the collection (0 JP, 1 KR, 3 TC, 4 HK). A build that ships its
+// own cut of the font (the browser's) looks there first.
 constexpr FontCandidate kChineseFonts[] = {
+#ifdef CRATER_BUNDLED_FONT
+    {CRATER_BUNDLED_FONT, 0},
+#endif
     {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 2},
     {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", 0},
 };
 
 }  // namespace
 
-struct Font::Face {
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-  ~Face() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
-  }
-};
-
-Font::Font() : face(std::make_unique<Face>()) {}
+Font::Font() = default;
 
 Font::~Font() = default;
 
@@ -47,11 +40,8 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) { return
 
 std::shared_ptr<Font> Font::Open(const std::filesystem::path& file, int faceIndex) {
   std::shared_ptr<Font> font(new Font());
-  if (FT_Init_FreeType(&font->face->library) != 0) {
-    Log::Error("Font: FreeType could not start.");
-    return nullptr;
-  }
-  if (FT_New_Face(font->face->library, file.string().c_str(), faceIndex, &font->face->face) != 0) {
+  font->face = OpenFontFace(file, faceIndex);
+  if (!font->face) {
     Log::Error("Font " + file.string() + " (face " + std::to_string(faceIndex) + ") could not be read.");
     return nullptr;
   }
@@ -74,11 +64,11 @@ std::shared_ptr<Font> Font::Default() {
   return font;
 }
 
-std::string Font::FamilyName() const { return face->face->family_name ? face->face->family_name : ""; }
+std::string Font::FamilyName() const { return face->FamilyName(); }
 
 bool Font::SelectSize(int pixelSize) {
   if (pixelSize == selectedSize) return true;
-  if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  if (!face->SetPixelSize(pixelSize)) return false;
   selectedSize = pixelSize;
   return true;
 }
@@ -86,9 +76,8 @@ bool Font::SelectSize(int pixelSize) {
 Font::Metrics Font::GetMetrics(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   if (!SelectSize(pixelSize)) return {};
-  const FT_Size_Metrics& m = face->face->size->metrics;
-  return {static_cast<float>(m.ascender) / 64.0f, static_cast<float>(m.descender) / 64.0f,
-          static_cast<float>(m.height) / 64.0f};
+  const FaceMetrics m = face->Metrics();
+  return {m.ascender, m.descender, m.lineHeight};
 }
 
 Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
@@ -102,22 +91,19 @@ Font::Glyph Font::GetGlyph(char32_t codepoint, int pixelSize) {
 }
 
 Font::Glyph Font::Rasterise(char32_t codepoint) {
-  FT_Face f = face->face;
-  if (FT_Load_Glyph(f, FT_Get_Char_Index(f, codepoint), FT_LOAD_RENDER) != 0) return {};
-  const FT_GlyphSlot slot = f->glyph;
-  const FT_Bitmap& bitmap = slot->bitmap;
+  if (!face->Render(codepoint, bitmap)) return {};
   Glyph glyph;
-  glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
-  glyph.bearing = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
-  const glm::ivec2 size(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows));
-  if (size.x == 0 || size.y == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return glyph;
+  glyph.advance = bitmap.advance;
+  glyph.bearing = bitmap.bearing;
+  const glm::ivec2 size = bitmap.size;
+  if (size.x == 0 || size.y == 0) return glyph;
   glm::ivec2 position;
   if (!Reserve(size, position)) return glyph;  // larger than the whole atlas: drawn as a blank
   glyph.size = size;
   glyph.atlasPosition = position;
   // Bitmap rows run top to bottom, the atlas's bottom to top.
   for (int row = 0; row < size.y; ++row) {
-    const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+    const std::uint8_t* src = bitmap.coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(size.x);
     const int y = position.y + size.y - 1 - row;
     std::uint8_t* dst = atlas->pixels.data() + (static_cast<size_t>(y) * kAtlasWidth + position.x) * 4;
     for (int col = 0; col < size.x; ++col) std::memset(dst + col * 4, src[col], 4);

@@ -1,4 +1,4 @@
-// A font face (FreeType) with the glyph atlas every label using it draws from: glyphs are
+// A font face (FontFace: FreeType on the desktop, stb_truetype in the browser) with the glyph atlas every label using it draws from: glyphs are
 // rasterised on first use at the pixel size asked for and packed into one texture whose red
 // channel is coverage. The atlas grows upward as it fills (existing glyphs keep their pixels);
 // when it cannot grow it starts over and bumps Generation(), so labels lay themselves out again.
@@ -14,6 +14,7 @@
 
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resource.h"
+#include "engine/ui/FontFace.h"
 
 namespace engine {
 
@@ -51,14 +52,14 @@ class Font : public Resource {
   std::uint32_t Generation() const { return generation; }
 
  private:
-  struct Face;
   Font();
   bool SelectSize(int pixelSize);
   Glyph Rasterise(char32_t codepoint);
   bool Reserve(glm::ivec2 size, glm::ivec2& position);
   void StartOver();
 
-  std::unique_ptr<Face> face;
+  std::unique_ptr<FontFace> face;
+  GlyphBitmap bitmap;  // reused by every glyph rasterised
   std::shared_ptr<Texture2D> atlas;
   std::unordered_map<std::uint64_t, Glyph> glyphs;  // key: pixel size << 32 | code point
   int selectedSize = 0;
