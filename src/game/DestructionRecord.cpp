@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr float kSaveStep = 0.001f;
 
 bool ParseId(const std::string& text, int& id) {
   const char* end = text.data() + text.size();
@@ -54,8 +53,6 @@ float DestructionRecord::Best(int planetId) const {
 void DestructionRecord::Offer(int planetId, float share) {
   if (!std::isfinite(share) || share <= Best(planetId)) return;
   best[planetId] = std::min(share, 1.0f);
-  const auto stored = saved.find(planetId);
-  if (stored == saved.end() || best[planetId] - stored->second >= kSaveStep) Save();
 }
 
 void DestructionRecord::Save() {

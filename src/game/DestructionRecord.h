@@ -14,11 +14,11 @@ class DestructionRecord {
   void Load();
   // 0 for a planet never struck.
   float Best(int planetId) const;
-  // The share the planet shows now; a new best is kept, and stored once it has grown by a
-  // tenth of a percent (the meter's precision) since the last save, so a barrage does not
-  // rewrite the file with every strike.
+  // The share the planet shows now; a new best is kept in memory. Strikes come many a second,
+  // and writing the preference file from the frame stalls it, so the bests are stored by Save.
   void Offer(int planetId, float share);
-  // Stores the bests not saved yet (at a reset or a planet change).
+  // Stores the bests not saved yet (at a reset, a planet change, a pause and the quit, as the
+  // player's progress is).
   void Save();
 
  private:

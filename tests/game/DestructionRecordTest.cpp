@@ -34,6 +34,7 @@ TEST_F(DestructionRecordTest, KeepsOnlyNewBestsAndTheirStoreRoundTrips) {
   EXPECT_EQ(record.Best(2), 0.5f);
   EXPECT_EQ(record.Best(3), 1.0f);
   EXPECT_EQ(record.Best(4), 0.0f);
+  record.Save();
   EXPECT_EQ(Stored(), (nlohmann::json{{"1", 0.25f}, {"2", 0.5f}, {"3", 1.0f}}));
 
   DestructionRecord reread;
@@ -43,18 +44,19 @@ TEST_F(DestructionRecordTest, KeepsOnlyNewBestsAndTheirStoreRoundTrips) {
   EXPECT_EQ(reread.Best(3), 1.0f);
 }
 
-TEST_F(DestructionRecordTest, SmallGainsAreStoredAtTheNextTenthOfAPercentOrOnSave) {
+TEST_F(DestructionRecordTest, StrikesKeepBestsInMemoryAndSaveStoresThem) {
   DestructionRecord record;
   record.Load();
   record.Offer(1, 0.2f);
-  record.Offer(1, 0.2004f);  // shown the same: kept in memory only
-  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.2f);
-  EXPECT_FLOAT_EQ(record.Best(1), 0.2004f);
-  record.Offer(1, 0.2011f);
-  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.2011f);
-  record.Offer(1, 0.2015f);
-  record.Save();  // a reset or a planet change stores what is left
-  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.2015f);
+  record.Offer(1, 0.35f);
+  EXPECT_TRUE(Stored().is_null()) << "no file written from a strike";
+  EXPECT_FLOAT_EQ(record.Best(1), 0.35f);
+  record.Save();  // a reset, a planet change, a pause or the quit
+  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.35f);
+  record.Offer(1, 0.4f);
+  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.35f);
+  record.Save();
+  EXPECT_FLOAT_EQ(Stored()["1"].get<float>(), 0.4f);
 }
 
 TEST_F(DestructionRecordTest, UnreadableStoredTextLogsAndCountsAsNoBest) {
@@ -89,6 +91,7 @@ TEST_F(DestructionRecordTest, UnreadableStoredTextLogsAndCountsAsNoBest) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "DestructionRecord"), c.warnings);
     for (const engine::LogLine& line : log.Lines()) EXPECT_LT(line.text.size(), 200u);
     record.Offer(2, 0.125f);  // a later best writes a clean object
+    record.Save();
     EXPECT_EQ(Stored()["2"], 0.125f);
   }
 }

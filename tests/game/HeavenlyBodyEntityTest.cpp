@@ -704,19 +704,18 @@ TEST_F(HeavenlyBodyEntityTest, MeterShowsTheRemovedShareAndAResetZeroesItButKeep
   EXPECT_EQ(Events("Planet_Reset_Id_").size(), 1u);
 }
 
-TEST_F(HeavenlyBodyEntityTest, ABestNotStoredYetIsStoredWhenTheGamePauses) {
+TEST_F(HeavenlyBodyEntityTest, ABestIsStoredWhenTheGamePausesNotWithEveryStrike) {
   MakePlanet();
   Load();
+  const auto stored = [] { return engine::PlayerPrefs::GetString(DestructionRecord::PrefKey); };
+  const std::string before = stored();
   glm::vec3 normal;
   entity->OnHit(SurfacePoint({0, 0, 1}, &normal), weapon, "", normal, "", 1.0f);
-  const auto stored = [] {
-    return nlohmann::json::parse(engine::PlayerPrefs::GetString(DestructionRecord::PrefKey)).at("101").get<float>();
-  };
-  ASSERT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
-  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 0.4f);  // a sliver more
-  ASSERT_GT(entity->BestDestroyedShare(), stored());
+  entity->OnHit(SurfacePoint({1, 0, 0}, &normal), weapon, "", normal, "", 0.4f);
+  ASSERT_GT(entity->BestDestroyedShare(), 0.0f);
+  EXPECT_EQ(stored(), before) << "the preference file is not written from a strike";
   app->SetPaused(true);
-  EXPECT_FLOAT_EQ(stored(), entity->BestDestroyedShare());
+  EXPECT_FLOAT_EQ(nlohmann::json::parse(stored()).at("101").get<float>(), entity->BestDestroyedShare());
   app->SetPaused(false);
 }
 
