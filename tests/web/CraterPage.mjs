@@ -73,14 +73,18 @@ export async function centreOf(page, what) {
   return { x: rect.x + rect.width / 2, y: rect.y + rect.height / 2 };
 }
 
-// The centre once it has stopped moving (lists slide in after a tab is chosen).
+// The centre once it has stopped moving (lists slide in after a tab is chosen): unmoved over
+// three checks five frames apart, so a list that has not started its slide yet (or pauses in
+// it on a slow machine) is not taken for one at rest.
 export async function settledCentreOf(page, what, timeout = 30000) {
   const start = Date.now();
   let last = await centreOf(page, what);
+  let still = 0;
   while (Date.now() - start < timeout) {
     await frames(page, 5);
     const now = await centreOf(page, what);
-    if (Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+    still = Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5 ? still + 1 : 0;
+    if (still >= 3) return now;
     last = now;
   }
   throw new Error(what + " never came to rest");
@@ -92,6 +96,23 @@ export function analyticsKeys(page) {
 
 export async function waitForEvent(page, key, timeout = 10000) {
   await page.waitForFunction((k) => window.craterAnalytics.some((line) => line.key === k), key, { timeout });
+}
+
+// Taps a button where it has come to rest until the event it logs (whose key starts with
+// `keyPrefix`) is there: a button logs its click in the frame it is tapped, so a tap with no event
+// after a few seconds missed (the button was still moving on a slow machine) and is tried again.
+export async function tapButton(page, what, keyPrefix, tries = 3) {
+  for (let attempt = 1; ; ++attempt) {
+    const at = await settledCentreOf(page, what);
+    await page.touchscreen.tap(at.x, at.y);
+    try {
+      await page.waitForFunction((k) => window.craterAnalytics.some((line) => line.key.startsWith(k)), keyPrefix,
+                                 { timeout: 5000 });
+      return at;
+    } catch (error) {
+      if (attempt >= tries) throw error;
+    }
+  }
 }
 
 export function storedPrefs(page) {

@@ -4,8 +4,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  analyticsKeys, centreOf, differenceAround, frames, launchBrowser, openGame, screenshot, settledCentreOf, startServer,
-  touches, waitForEvent,
+  analyticsKeys, centreOf, differenceAround, frames, launchBrowser, openGame, screenshot, startServer, tapButton,
+  touches,
 } from "./CraterPage.mjs";
 
 let server, browser;
@@ -21,13 +21,8 @@ after(async () => {
 test("a group, a weapon and the planet tapped: their events and sounds, a strike, and a hole where it struck", async () => {
   const { context, page } = await openGame(browser, server.url);
   try {
-    const group = await centreOf(page, "group:1");
-    await page.touchscreen.tap(group.x, group.y);
-    await waitForEvent(page, "Click_WeaponType_Id_2");
-
-    const weapon = await settledCentreOf(page, "weapon:0");  // the weapon list slides in
-    await page.touchscreen.tap(weapon.x, weapon.y);
-    await page.waitForFunction(() => window.craterAnalytics.some((l) => l.key.startsWith("Click_Weapon_Id_")));
+    await tapButton(page, "group:1", "Click_WeaponType_Id_2");
+    await tapButton(page, "weapon:0", "Click_Weapon_Id_");  // the weapon list slides in
     await frames(page, 10);
 
     const planet = await centreOf(page, "planet");
