@@ -67,5 +67,23 @@ TEST_F(OcclusionCulling, AHiddenPieceIsSkippedWithoutChangingAPixelAndDrawnTheFr
   EXPECT_GT(At(*opened, {0, 0, 4}).g, 0.2f) << "the piece that came into view was a frame late";
 }
 
+// A piece gone long enough gives its entry up; the entry serves the next piece (here the same one
+// back), which is drawn when it comes and culled again once it is known to be hidden.
+TEST_F(OcclusionCulling, APieceThatComesBackAfterALongAbsenceIsDrawnThenCulledAgain) {
+  Sphere({0, 0, -5}, 4.0f, {1, 0, 0, 1}, false);
+  engine::MeshRenderer* hidden = Sphere({0, 0, 5}, 1.0f, {0, 1, 0, 1}, true);
+  Frame();
+  Frame();
+  ASSERT_EQ(Occluded(), 1);
+  hidden->SetEnabled(false);
+  StepFrames(200);
+  EXPECT_EQ(Occluded(), 0);
+  hidden->SetEnabled(true);
+  Frame();
+  EXPECT_EQ(Occluded(), 0) << "nothing is known of it: drawn";
+  Frame();
+  EXPECT_EQ(Occluded(), 1);
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "engine/render/OcclusionCulling.h"
 
+#include <iterator>
 #include <optional>
 
 #include <epoxy/gl.h>
@@ -30,14 +31,30 @@ std::optional<bool> Answer(GLuint query) {
 
 }  // namespace
 
-OcclusionCulling::OcclusionCulling() { entries.reserve(kEntriesReserved); }
+OcclusionCulling::OcclusionCulling() {
+  entries.reserve(kEntriesReserved);
+  spare.reserve(kEntriesReserved);
+}
 
 OcclusionCulling::~OcclusionCulling() {
   for (auto& [key, entry] : entries) glDeleteQueries(1, &entry.query);
+  for (Entries::node_type& node : spare) glDeleteQueries(1, &node.mapped().query);
 }
 
 OcclusionCulling::Entry& OcclusionCulling::At(std::uint64_t key) {
-  Entry& entry = entries[key];
+  auto found = entries.find(key);
+  if (found == entries.end()) {
+    if (spare.empty()) {
+      found = entries.emplace(key, Entry{}).first;
+    } else {
+      Entries::node_type node = std::move(spare.back());
+      spare.pop_back();
+      node.key() = key;
+      node.mapped() = Entry{node.mapped().query};
+      found = entries.insert(std::move(node)).position;
+    }
+  }
+  Entry& entry = found->second;
   if (entry.query == 0) glGenQueries(1, &entry.query);
   entry.lastFrame = frame;
   return entry;
@@ -84,7 +101,11 @@ bool OcclusionCulling::BoxShows(std::uint64_t key) {
 
 void OcclusionCulling::EndFrame() {
   for (auto it = entries.begin(); it != entries.end();) {
-    if (frame - it->second.lastFrame > kFramesKept) {
+    if (frame - it->second.lastFrame > kFramesKept && spare.size() < kEntriesReserved) {
+      const auto next = std::next(it);
+      spare.push_back(entries.extract(it));
+      it = next;
+    } else if (frame - it->second.lastFrame > kFramesKept) {
       glDeleteQueries(1, &it->second.query);
       it = entries.erase(it);
     } else {

@@ -4,12 +4,14 @@
 // bounding boxes are tested against its depth (nothing written) and those whose box shows are
 // drawn in the same frame, so a piece that comes into view is never a frame late. A box is
 // never smaller than what it bounds, so a skipped renderer had not one pixel to show.
-// Keeps one GL query per renderer seen, reused frame after frame and freed once the renderer
-// has not been drawn for a while. Needs the renderer's current GL context.
+// Keeps one GL query per renderer seen, reused frame after frame; once a renderer has not been
+// drawn for a while its entry, query and all, is kept aside for the next renderer that comes
+// along, so pieces that come and go allocate nothing. Needs the renderer's current GL context.
 #pragma once
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -32,7 +34,7 @@ class OcclusionCulling {
   void BeginBox(std::uint64_t key);
   void EndBox();
   bool BoxShows(std::uint64_t key);
-  // Frees the queries of renderers not drawn for a while; call at the end of a frame.
+  // Sets aside the entries of renderers not drawn for a while; call at the end of a frame.
   void EndFrame();
 
   bool Enabled() const { return enabled; }
@@ -47,12 +49,14 @@ class OcclusionCulling {
   };
   Entry& At(std::uint64_t key);
 
-  // Renderers not drawn or tested for this many frames let go of their query.
+  // Renderers not drawn or tested for this many frames give their entry up.
   static constexpr std::uint64_t kFramesKept = 120;
   // Room for every chunk of the largest planet, so a battle opens no new buckets.
   static constexpr std::size_t kEntriesReserved = 1024;
 
-  std::unordered_map<std::uint64_t, Entry> entries;
+  using Entries = std::unordered_map<std::uint64_t, Entry>;
+  Entries entries;
+  std::vector<Entries::node_type> spare;  // set-aside entries, their queries kept
   std::uint64_t frame = 0;
   bool enabled = true;
 };
