@@ -39,6 +39,12 @@ float LineWidth(const std::u32string& text, int begin, int end, Font& font, int 
 
 std::vector<TextLine> BreakLines(const std::u32string& text, Font& font, int pixelSize, float maxWidth) {
   std::vector<TextLine> lines;
+  BreakLines(text, font, pixelSize, maxWidth, lines);
+  return lines;
+}
+
+void BreakLines(const std::u32string& text, Font& font, int pixelSize, float maxWidth, std::vector<TextLine>& lines) {
+  lines.clear();
   const int count = static_cast<int>(text.size());
   int lineStart = 0;
   int lastBreak = -1;  // the latest index a new line could start at
@@ -68,7 +74,6 @@ std::vector<TextLine> BreakLines(const std::u32string& text, Font& font, int pix
     width += advance;
   }
   finishLine(count);
-  return lines;
 }
 
 }  // namespace engine

@@ -18,5 +18,7 @@ struct TextLine {
 
 // `maxWidth` in pixels; 0 or less: lines break only at newlines.
 std::vector<TextLine> BreakLines(const std::u32string& text, Font& font, int pixelSize, float maxWidth);
+// The same into `lines` (replaced), whose storage is kept.
+void BreakLines(const std::u32string& text, Font& font, int pixelSize, float maxWidth, std::vector<TextLine>& lines);
 
 }  // namespace engine

@@ -75,14 +75,13 @@ void Text::EnsureLayout() {
 }
 
 void Text::Layout(Font& f, const LayoutKey& key, const Rect& r) {
-  const std::u32string codepoints = DecodeUtf8(key.text);
+  DecodeUtf8(key.text, codepoints);
   const float unitsPerPixel = static_cast<float>(key.fontSize) / static_cast<float>(key.pixelSize);
   const Font::Metrics metrics = f.GetMetrics(key.pixelSize);
   const float lineHeight = metrics.lineHeight * unitsPerPixel;
   const float lineStep = lineHeight * key.lineSpacing;
   const bool wrap = key.horizontalOverflow == HorizontalWrap::Wrap;
-  const std::vector<TextLine> lines =
-      BreakLines(codepoints, f, key.pixelSize, wrap ? std::max(r.width, 0.0f) / unitsPerPixel : 0.0f);
+  BreakLines(codepoints, f, key.pixelSize, wrap ? std::max(r.width, 0.0f) / unitsPerPixel : 0.0f, lines);
   auto blockHeight = [&](int n) { return n > 0 ? lineStep * static_cast<float>(n - 1) + lineHeight : 0.0f; };
 
   const int total = static_cast<int>(lines.size());
@@ -133,7 +132,9 @@ float Text::PreferredWidth() {
   preferredWidth = 0.0f;
   if (key.font && key.pixelSize > 0) {
     const float unitsPerPixel = static_cast<float>(key.fontSize) / static_cast<float>(key.pixelSize);
-    for (const TextLine& line : BreakLines(DecodeUtf8(key.text), *ResolveFont(), key.pixelSize, 0.0f)) {
+    DecodeUtf8(key.text, codepoints);
+    BreakLines(codepoints, *ResolveFont(), key.pixelSize, 0.0f, lines);
+    for (const TextLine& line : lines) {
       preferredWidth = std::max(preferredWidth, line.width * unitsPerPixel);
     }
   }

@@ -12,6 +12,7 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ILayoutElement.h"
+#include "engine/ui/LineBreaker.h"
 #include "engine/ui/TextAnchor.h"
 
 namespace engine {
@@ -70,6 +71,10 @@ class Text : public Graphic, public ILayoutElement {
   void Layout(Font& f, const LayoutKey& key, const Rect& r);
 
   std::vector<PlacedGlyph> glyphs;
+  // Working storage of Layout and PreferredWidth, kept, so a label whose text changes (a meter)
+  // allocates nothing once its glyphs are known.
+  std::u32string codepoints;
+  std::vector<TextLine> lines;
   int lineCount = 0;
   float wrappedHeight = 0.0f;
   bool hasLayout = false;

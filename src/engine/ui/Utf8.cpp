@@ -18,6 +18,12 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 std::u32string DecodeUtf8(std::string_view text) {
   std::u32string out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(std::string_view text, std::u32string& out) {
+  out.clear();
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
@@ -45,7 +51,6 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.push_back(invalid ? kReplacementCharacter : cp);
     i += static_cast<size_t>(taken);
   }
-  return out;
 }
 
 }  // namespace engine

@@ -10,5 +10,7 @@ namespace engine {
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 std::u32string DecodeUtf8(std::string_view text);
+// The same into `out` (replaced), whose storage is kept: a label laid out again allocates nothing.
+void DecodeUtf8(std::string_view text, std::u32string& out);
 
 }  // namespace engine

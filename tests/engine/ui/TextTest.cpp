@@ -197,5 +197,28 @@ TEST_F(TextTest, AnUnchangedLongLabelDrawnEveryFrameAllocatesNothing) {
   EXPECT_EQ(label->GetGlyphs().size(), glyphsBefore) << "laid out again for the new text";
 }
 
+// A meter's label gets a new text of about the same length every few frames: once its glyphs are
+// in the atlas, laying it out again (and measuring its width) allocates nothing.
+TEST_F(TextTest, ALabelWhoseTextKeepsChangingAllocatesNothingOnceItsGlyphsAreKnown) {
+  Text* label = MakeLabel("破坏度 10.5%  最高 40.0%", {600, 60});
+  std::vector<std::string> texts;
+  for (int i = 0; i < 10; ++i) texts.push_back("破坏度 1" + std::to_string(i) + ".5%  最高 40.0%");
+  for (const std::string& t : texts) {  // every glyph drawn once
+    label->text = t;
+    Step();
+    label->PreferredSize(0);
+  }
+  const std::int64_t before = testing::AllocationCount();
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& t : texts) {
+      label->text = t;
+      Step();
+      EXPECT_GT(label->PreferredSize(0), 0.0f);
+      EXPECT_FALSE(label->GetGlyphs().empty());
+    }
+  }
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+}
+
 }  // namespace
 }  // namespace engine
