@@ -109,7 +109,13 @@ void UIMainView::RefreshDestruction() {
   const int shown = best * 1001 + now;
   if (shown == shownDestruction) return;
   shownDestruction = shown;
-  lblDestruction->text = "破坏度 " + PercentText(now) + "  最高 " + PercentText(best);
+  // Written into the label's own text, whose storage is kept: no allocation mid-battle.
+  std::string& text = lblDestruction->text;
+  text.clear();
+  text += "破坏度 ";
+  text += PercentText(now);
+  text += "  最高 ";
+  text += PercentText(best);
 }
 
 void UIMainView::OnOpen() {

@@ -34,6 +34,9 @@ std::optional<bool> Answer(GLuint query) {
 OcclusionCulling::OcclusionCulling() {
   entries.reserve(kEntriesReserved);
   spare.reserve(kEntriesReserved);
+  // Entries made up front (their queries on first use), so chunks first seen mid-battle take one.
+  for (std::uint64_t key = 1; key <= kEntriesReserved; ++key) entries.emplace(key, Entry{});
+  while (!entries.empty()) spare.push_back(entries.extract(entries.begin()));
 }
 
 OcclusionCulling::~OcclusionCulling() {

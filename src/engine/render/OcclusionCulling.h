@@ -51,7 +51,8 @@ class OcclusionCulling {
 
   // Renderers not drawn or tested for this many frames give their entry up.
   static constexpr std::uint64_t kFramesKept = 120;
-  // Room for every chunk of the largest planet, so a battle opens no new buckets.
+  // Entries made up front and room for them: every chunk of the largest planet, so a battle
+  // neither opens buckets nor makes entries.
   static constexpr std::size_t kEntriesReserved = 1024;
 
   using Entries = std::unordered_map<std::uint64_t, Entry>;
