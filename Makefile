@@ -69,12 +69,4 @@ pictures: build
 	@scripts/shoot-pictures $(BUILD) docs
 
 clean:
-FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 60
-WEB_BUILD  ?= build-web
-WEB_PORT   ?= 8080
-# emcc needs Debian's node modules (acorn) on its path.
-export NODE_PATH ?= /usr/share/nodejs
-DATA_DIR   ?=
-
-.PHONY: play test test-asan soak fuzz bench pictures build configure bootstrap clean web serve-web bench-web
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
