@@ -98,7 +98,7 @@ DebrisRenderer::~DebrisRenderer() {
   glDeleteBuffers(1, &instanceBuffer);
 }
 
-void DebrisRenderer::Draw(const glm::mat4& viewProj, const Light& light, RenderStats& stats) {
+void DebrisRenderer::Draw(const glm::mat4& viewProj, const SceneLighting& light, RenderStats& stats) {
   if (!program.IsValid()) return;
   bool bound = false;
   for (DebrisField* field : DebrisField::Active()) {
@@ -107,12 +107,7 @@ void DebrisRenderer::Draw(const glm::mat4& viewProj, const Light& light, RenderS
     if (!bound) {
       bound = true;
       glUseProgram(program.Id());
-      glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-      glUniform3fv(program.Uniform("uLightDir"), 1, &light.direction[0]);
-      glUniform3fv(program.Uniform("uLightColor"), 1, &light.color[0]);
-      glUniform3fv(program.Uniform("uAmbient"), 1, &light.ambient[0]);
-      glUniform3fv(program.Uniform("uFill"), 1, &light.fill[0]);
-      glUniform3fv(program.Uniform("uEye"), 1, &light.eye[0]);
+      light.SetUniforms(program, viewProj);
       glBindVertexArray(vao);
       glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     }

@@ -10,20 +10,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderStats.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
 class DebrisRenderer {
  public:
-  struct Light {
-    glm::vec3 direction;
-    glm::vec3 color;
-    glm::vec3 ambient;
-    glm::vec3 fill;
-    glm::vec3 eye;
-  };
-
   DebrisRenderer();
   ~DebrisRenderer();
   DebrisRenderer(const DebrisRenderer&) = delete;
@@ -33,7 +26,7 @@ class DebrisRenderer {
   int RockTriangles() const { return vertexCount / 3; }
   // Draws into the bound framebuffer with depth testing and blending as the caller set them;
   // leaves its program, vertex array and buffer bound to none.
-  void Draw(const glm::mat4& viewProj, const Light& light, RenderStats& stats);
+  void Draw(const glm::mat4& viewProj, const SceneLighting& light, RenderStats& stats);
 
  private:
   ShaderProgram program;

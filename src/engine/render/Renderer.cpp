@@ -143,9 +143,9 @@ void Renderer::DrawScene(const Camera& camera) {
   UploadInstances();
   const Light* sun = Light::Main();
   const glm::vec3 eye = camera.transform->Position();
-  const Lighting light = sun ? Lighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor,
+  const SceneLighting light = sun ? SceneLighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor,
                                         sun->color * sun->fillIntensity, eye}
-                             : Lighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f),
+                             : SceneLighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f),
                                         glm::vec3(Light::kDefaultFill), eye};
   const glm::mat4 viewProj = camera.CullingMatrix();
   glEnable(GL_DEPTH_TEST);
@@ -178,11 +178,11 @@ void Renderer::DrawScene(const Camera& camera) {
   SetCulling(false);
 }
 
-void Renderer::DrawDebris(const glm::mat4& viewProj, const Lighting& light) {
+void Renderer::DrawDebris(const glm::mat4& viewProj, const SceneLighting& light) {
   // Closed rocks that hide what is behind them; only their fade at the end of life blends.
   SetBlend(ShaderKind::Transparent);
   SetCulling(true);
-  debris.Draw(viewProj, {light.direction, light.color, light.ambient, light.fill, light.eye}, stats);
+  debris.Draw(viewProj, light, stats);
   boundProgram = nullptr;
 }
 
@@ -199,7 +199,7 @@ void Renderer::SetInterior(ShaderProgram& program, const PlanetInterior& interio
 // those hidden then wait for the rest and are drawn only where their box shows past it.
 // (Drawing their depth first, to shade each pixel once, costs a software renderer more in
 // triangles than it saves in pixels.)
-void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light) {
+void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light) {
   occlusion.BeginFrame();
   waiting.clear();
   const glm::vec3 eye = camera.transform->Position();
@@ -264,7 +264,7 @@ bool Renderer::EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float ma
   return glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.5f) + margin / glm::max(size, glm::vec3(1e-6f))));
 }
 
-void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light) {
+void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light) {
   const GpuMesh* gpu = meshes.Get(item.mesh);
   ShaderProgram& program = ProgramFor(item.material->shader);
   if (!gpu || !program.IsValid() || item.instanceCount == 0) return;
@@ -273,12 +273,7 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Light
     boundProgram = &program;
     boundMaterial = 0;
     glUseProgram(program.Id());
-    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform3fv(program.Uniform("uLightDir"), 1, &light.direction[0]);
-    glUniform3fv(program.Uniform("uLightColor"), 1, &light.color[0]);
-    glUniform3fv(program.Uniform("uAmbient"), 1, &light.ambient[0]);
-    glUniform3fv(program.Uniform("uFill"), 1, &light.fill[0]);
-    glUniform3fv(program.Uniform("uEye"), 1, &light.eye[0]);
+    light.SetUniforms(program, viewProj);
     glUniform1i(program.Uniform("uMainTex"), 0);
   }
   if (boundMaterial != m.Id()) {

@@ -21,6 +21,7 @@
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/SceneCollector.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/UiPass.h"
 
@@ -48,19 +49,12 @@ class Renderer {
   void SetOcclusionCulling(bool on) { occlusion.SetEnabled(on); }
 
  private:
-  struct Lighting {
-    glm::vec3 direction;
-    glm::vec3 color;
-    glm::vec3 ambient;
-    glm::vec3 fill;  // from the camera
-    glm::vec3 eye;
-  };
   void DrawStars(const Camera& camera, int height);
   void DrawScene(const Camera& camera);
-  void DrawDebris(const glm::mat4& viewProj, const Lighting& light);
+  void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
   void UploadInstances();
-  void Draw(const DrawItem& item, const glm::mat4& viewProj, const Lighting& light);
-  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const Lighting& light);
+  void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light);
+  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light);
   void TestBoxes(const glm::mat4& viewProj);
   static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
