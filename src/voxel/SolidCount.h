@@ -15,9 +15,13 @@ std::int64_t CountSolid(const ChunkSamples& chunk);
 // Every live chunk of the volume.
 std::int64_t CountSolid(const Volume& volume);
 
-// How a sample's change moves the count of removed solid samples: +1 rock gone, -1 rock made.
-inline int SolidRemovedBy(Sample before, Sample after) {
-  return static_cast<int>(IsSolid(before)) - static_cast<int>(IsSolid(after));
+// The solid samples of one chunk row (kChunkSize samples from `row`), what the editor counts
+// in a row before and after changing it. A byte sum of sign bits, so the compiler keeps the row
+// in vector registers.
+inline int CountSolidRow(const Sample* row) {
+  std::uint8_t solid = 0;
+  for (int x = 0; x < kChunkSize; ++x) solid += static_cast<std::uint8_t>(row[x]) >> 7;
+  return solid;
 }
 
 }  // namespace voxel

@@ -110,8 +110,12 @@ ChunkChange ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::iv
           core1 = static_cast<int>(std::floor(brush.centre.x + coreHalf)) - 1;
         }
       }
-      const int rowStart = ChunkSamples::Index(0, y - origin.y, z - origin.z) - origin.x;
+      const int rowIndex = ChunkSamples::Index(0, y - origin.y, z - origin.z);
+      const int rowStart = rowIndex - origin.x;
       int changedFirst = INT_MAX, changedLast = INT_MIN;
+      // The row is as it was until its first change: its rock is counted then and once more
+      // after it, a whole row at a time rather than sample by sample.
+      int solidBefore = 0;
       for (int x = x0; x <= x1; ++x) {
         const int i = rowStart + x;
         const Sample before = data ? data[i] : source.Get(x - origin.x, y - origin.y, z - origin.z);
@@ -124,13 +128,16 @@ ChunkChange ApplyToChunk(Volume& volume, const SphereBrush& brush, const glm::iv
                                           : VoxelGrid::CellCentre({x, y, z}, brush.depth));
         if (after == before) continue;
         if (!data) data = volume.WritableChunk(index);
+        if (changedFirst == INT_MAX) {
+          changedFirst = x;
+          solidBefore = CountSolidRow(data + rowIndex);
+        }
         data[i] = after;
-        changedFirst = std::min(changedFirst, x);
         changedLast = x;
         ++count.samples;
-        count.solidRemoved += SolidRemovedBy(before, after);
       }
       if (changedFirst <= changedLast) {
+        count.solidRemoved += solidBefore - CountSolidRow(data + rowIndex);
         changed.Add({changedFirst, y, z});
         changed.Add({changedLast, y, z});
       }

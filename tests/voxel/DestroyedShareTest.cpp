@@ -27,6 +27,32 @@ std::int64_t SolidSamplesOneByOne(const Volume& volume) {
   return solid;
 }
 
+// The editor counts a chunk row's rock at once, by sign bits: every sign and both ends of the
+// row count, against IsSolid sample by sample.
+TEST(CountSolidRowTest, CountsEverySolidSampleOfTheRow) {
+  struct Case {
+    const char* name;
+    Sample (*at)(int x);
+  };
+  const Case cases[] = {
+      {"all empty", [](int) -> Sample { return kEmpty; }},
+      {"all solid, the deepest value", [](int) -> Sample { return -128; }},
+      {"just solid and just empty by turns", [](int x) -> Sample { return x % 2 ? -1 : 0; }},
+      {"the ends only", [](int x) -> Sample { return x == 0 || x == kChunkSize - 1 ? -127 : 127; }},
+      {"a ramp through every sign",
+       [](int x) -> Sample { return static_cast<Sample>(x * 8 - 128); }},
+  };
+  for (const Case& c : cases) {
+    Sample row[kChunkSize];
+    int solid = 0;
+    for (int x = 0; x < kChunkSize; ++x) {
+      row[x] = c.at(x);
+      solid += IsSolid(row[x]);
+    }
+    EXPECT_EQ(CountSolidRow(row), solid) << c.name;
+  }
+}
+
 class DestroyedShareTest : public ::testing::Test {
  protected:
   DestroyedShareTest() : planet(SmallVolume(0), SmallPlanet()) {
