@@ -155,6 +155,7 @@ TEST_F(RendererFrame, UiQuadsOfOneTextureShareADrawUnlessSomethingBetweenThemOve
 TEST_F(RendererFrame, HundredWeaponsCostAFewDrawCallsAndEachChunkIsOneDraw) {
   MakeCamera(engine::CameraClearFlags::Starfield)->transform->SetPosition({0, 0, -60});
   auto body = engine::MeshPrimitives::Capsule(0.2f, 1.0f);
+  body->coarser.reset();  // every copy drawn by the one mesh, however small it shows
   auto fin = engine::MeshPrimitives::Box({0.6f, 0.05f, 0.2f});
   auto hull = std::make_shared<engine::Material>();
   auto metal = std::make_shared<engine::Material>();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ class Mesh {
   std::vector<std::uint8_t> interior;  // empty, or one per position: 1 = inside the original solid
   std::vector<std::uint32_t> indices;
   std::uint32_t version = 1;
+  // A plainer cut of the same shape, drawn instead wherever this mesh's bounding sphere shows
+  // no larger than `coarserWithinPixels` in radius (its outline then strays under half a pixel
+  // from this one's). May have a coarser cut of its own.
+  std::shared_ptr<Mesh> coarser;
+  float coarserWithinPixels = 0.0f;
 
   // Unique for the run; GPU caches are keyed by it.
   std::uint64_t Id() const { return id; }

@@ -75,6 +75,24 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> mesh) {
 
 glm::vec3 Ring(float angle) { return {std::cos(angle), 0.0f, std::sin(angle)}; }
 
+// A coarser cut keeps at least this many segments around.
+constexpr int kFewestSegments = 6;
+
+// How far a circle of `radius` cut into `steps` straight segments per turn strays from the
+// true circle (at the middle of a segment). A grid's diagonals stray by up to the sum of its
+// two directions' strays.
+float Stray(float radius, int steps) {
+  return radius * (1.0f - std::cos(glm::pi<float>() / static_cast<float>(steps)));
+}
+
+// Hangs `coarse` under `fine` for as long as its outline, which strays `stray` (in mesh units)
+// from the true shape, stays within half a pixel.
+std::shared_ptr<Mesh> WithCoarser(std::shared_ptr<Mesh> fine, std::shared_ptr<Mesh> coarse, float stray) {
+  fine->coarser = std::move(coarse);
+  fine->coarserWithinPixels = 0.5f * fine->BoundsRadius() / std::max(stray, 1e-9f);
+  return fine;
+}
+
 }  // namespace
 
 std::shared_ptr<Mesh> MeshPrimitives::Box(const glm::vec3& size) {
@@ -111,7 +129,10 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
     const glm::vec3 n = Ring(kTau * u) * std::cos(lat) + glm::vec3(0.0f, std::sin(lat), 0.0f);
     return SurfacePoint{n * radius, n};
   });
-  return Finish(mesh);
+  Finish(mesh);
+  if (segments / 2 < kFewestSegments || rings / 2 < 2) return mesh;
+  const int fewer = segments / 2, fewerRings = rings / 2;
+  return WithCoarser(mesh, Sphere(radius, fewer, fewerRings), Stray(radius, fewer) + Stray(radius, 2 * fewerRings));
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int segments) {
@@ -124,7 +145,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
   });
   AddDisc(*mesh, h, radius, segments, 1.0f);
   AddDisc(*mesh, -h, radius, segments, -1.0f);
-  return Finish(mesh);
+  Finish(mesh);
+  if (segments / 2 < kFewestSegments) return mesh;
+  return WithCoarser(mesh, Cylinder(radius, height, segments / 2), Stray(radius, segments / 2));
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Cone(float radius, float height, int segments) {
@@ -138,7 +161,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Cone(float radius, float height, int segme
     return SurfacePoint{ring * radius * (1.0f - v) + glm::vec3(0.0f, -h + v * height, 0.0f), n};
   });
   AddDisc(*mesh, -h, radius, segments, -1.0f);
-  return Finish(mesh);
+  Finish(mesh);
+  if (segments / 2 < kFewestSegments) return mesh;
+  return WithCoarser(mesh, Cone(radius, height, segments / 2), Stray(radius, segments / 2));
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int segments, int rings) {
@@ -157,7 +182,11 @@ std::shared_ptr<Mesh> MeshPrimitives::Capsule(float radius, float height, int se
     const float centreY = t < r ? -half : (t > r + 1.0f ? half : -half + (t - r) * 2.0f * half);
     return SurfacePoint{n * radius + glm::vec3(0.0f, centreY, 0.0f), n};
   });
-  return Finish(mesh);
+  Finish(mesh);
+  if (segments / 2 < kFewestSegments || rings / 2 < 2) return mesh;
+  // A cap's rings span a quarter turn.
+  const int fewer = segments / 2, fewerRings = rings / 2;
+  return WithCoarser(mesh, Capsule(radius, height, fewer, fewerRings), Stray(radius, fewer) + Stray(radius, 4 * fewerRings));
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Torus(float majorRadius, float minorRadius, int segments, int sides) {
@@ -170,7 +199,11 @@ std::shared_ptr<Mesh> MeshPrimitives::Torus(float majorRadius, float minorRadius
     const glm::vec3 n = ring * std::cos(a) + glm::vec3(0.0f, std::sin(a), 0.0f);
     return SurfacePoint{ring * majorRadius + n * minorRadius, n};
   });
-  return Finish(mesh);
+  Finish(mesh);
+  if (segments / 2 < kFewestSegments || sides / 2 < 3) return mesh;
+  const int fewer = segments / 2, fewerSides = sides / 2;
+  return WithCoarser(mesh, Torus(majorRadius, minorRadius, fewer, fewerSides),
+                     Stray(majorRadius + minorRadius, fewer) + Stray(minorRadius, fewerSides));
 }
 
 std::shared_ptr<Mesh> MeshPrimitives::Quad(float width, float height) {

@@ -1,5 +1,7 @@
 // Ready-made meshes centred on the origin, with normals and uvs: placeholders, weapon parts,
-// effect shapes. Round shapes take their segment counts; axes of revolution are +Y.
+// effect shapes. Round shapes take their segment counts; axes of revolution are +Y. Each round
+// shape carries coarser cuts of itself (Mesh::coarser) for when it shows only a few pixels wide:
+// a bullet's 800 triangles cost a software renderer as much as a large shape's.
 #pragma once
 
 #include <memory>

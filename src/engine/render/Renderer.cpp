@@ -92,7 +92,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera) {
     if (camera->clearFlags == CameraClearFlags::Starfield) DrawStars(*camera, height);
-    DrawScene(*camera);
+    DrawScene(*camera, height);
   } else {
     meshes.Sweep();
   }
@@ -135,8 +135,8 @@ void Renderer::SetCulling(bool cull) {
   }
 }
 
-void Renderer::DrawScene(const Camera& camera) {
-  collector.Collect(camera, queue);
+void Renderer::DrawScene(const Camera& camera, int height) {
+  collector.Collect(camera, queue, height);
   // The new queue has let go of the meshes swapped out since the last frame: sweeping them
   // before drawing frees their entries for the meshes that replaced them.
   meshes.Sweep();

@@ -50,7 +50,7 @@ class Renderer {
 
  private:
   void DrawStars(const Camera& camera, int height);
-  void DrawScene(const Camera& camera);
+  void DrawScene(const Camera& camera, int height);
   void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light);

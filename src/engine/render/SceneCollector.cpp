@@ -64,18 +64,27 @@ SceneCollector::SceneCollector()
       defaultLine(MakeMaterial(ShaderKind::Unlit)),
       defaultParticle(MakeMaterial(ShaderKind::Additive, SoftDot())) {}
 
-void SceneCollector::Collect(const Camera& camera, RenderQueue& queue) {
+void SceneCollector::Collect(const Camera& camera, RenderQueue& queue, int viewportHeight) {
   queue.Clear();
-  CollectMeshes(camera);
+  CollectMeshes(camera, viewportHeight);
   EmitMeshes(queue);
   CollectLines(camera, queue);
   CollectParticles(camera, queue);
   Sort(queue);
 }
 
-void SceneCollector::CollectMeshes(const Camera& camera) {
+const std::shared_ptr<Mesh>& SceneCollector::DetailFor(const std::shared_ptr<Mesh>& mesh, float pixels) {
+  const std::shared_ptr<Mesh>* drawn = &mesh;
+  while ((*drawn)->coarser && pixels <= (*drawn)->coarserWithinPixels) drawn = &(*drawn)->coarser;
+  return *drawn;
+}
+
+void SceneCollector::CollectMeshes(const Camera& camera, int viewportHeight) {
   const Frustum frustum(camera.CullingMatrix());
   const glm::vec3 eye = camera.transform->Position();
+  // Pixels a unit spans at unit distance, along the view's height.
+  const float pixelsPerUnit = 0.5f * static_cast<float>(viewportHeight) /
+                              std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
   visible.clear();
   backFacing = 0;
   for (MeshRenderer* r : MeshRenderer::Active()) {
@@ -93,7 +102,11 @@ void SceneCollector::CollectMeshes(const Camera& camera) {
       ++backFacing;
       continue;
     }
-    visible.push_back(Visible{r->mesh->Id(), material->Id(), r, &material, world, glm::length(centre - eye)});
+    const float distance = glm::length(centre - eye);
+    // From inside its bounds a mesh may fill the view: only one wholly ahead may be cut coarser.
+    const std::shared_ptr<Mesh>& mesh =
+        distance > radius ? DetailFor(r->mesh, radius * pixelsPerUnit / distance) : r->mesh;
+    visible.push_back(Visible{mesh->Id(), material->Id(), r, &mesh, &material, world, distance});
   }
 }
 
@@ -107,7 +120,7 @@ void SceneCollector::EmitMeshes(RenderQueue& queue) {
   for (size_t i = 0; i < visible.size();) {
     const Visible& first = visible[i];
     const std::shared_ptr<Material>& material = *first.material;
-    DrawItem item{first.renderer->mesh, material, queue.instances.size(), 0, first.distance};
+    DrawItem item{*first.mesh, material, queue.instances.size(), 0, first.distance};
     for (; i < visible.size() && visible[i].meshId == first.meshId && visible[i].materialId == first.materialId; ++i) {
       queue.instances.push_back(visible[i].world);
       item.distance = std::min(item.distance, visible[i].distance);
@@ -115,7 +128,7 @@ void SceneCollector::EmitMeshes(RenderQueue& queue) {
     item.instanceCount = queue.instances.size() - item.firstInstance;
     if (item.instanceCount == 1 && first.renderer->occlusionCulled && !material->IsBlended()) {
       // The unit box (MeshPrimitives::Box) stretched over the mesh's bounds, where it is placed.
-      const Mesh& mesh = *first.renderer->mesh;
+      const Mesh& mesh = **first.mesh;
       item.occlusionKey = first.renderer->GetInstanceId();
       item.boxInstance = queue.instances.size();
       queue.instances.push_back(first.world * glm::translate(glm::mat4(1.0f), mesh.BoundsCenter()) *

@@ -23,7 +23,8 @@ class MeshRenderer;
 class SceneCollector {
  public:
   SceneCollector();
-  void Collect(const Camera& camera, RenderQueue& queue);
+  // `viewportHeight` in pixels: a mesh that shows small there may be drawn by a coarser cut.
+  void Collect(const Camera& camera, RenderQueue& queue, int viewportHeight = kDefaultViewportHeight);
 
   // Used for renderers without a material.
   const std::shared_ptr<Material>& DefaultLitMaterial() const { return defaultLit; }
@@ -33,12 +34,16 @@ class SceneCollector {
 
   // Frames a line or particle material may go unused before its merged mesh is let go.
   static constexpr int kIdleFramesKept = 300;
+  static constexpr int kDefaultViewportHeight = 720;
+  // The cut of `mesh` to draw when its bounding sphere shows `pixels` in radius.
+  static const std::shared_ptr<Mesh>& DetailFor(const std::shared_ptr<Mesh>& mesh, float pixels);
 
  private:
   struct Visible {
     std::uint64_t meshId;
     std::uint64_t materialId;
     const MeshRenderer* renderer;
+    const std::shared_ptr<Mesh>* mesh;  // the renderer's mesh or a coarser cut of it
     const std::shared_ptr<Material>* material;
     glm::mat4 world;
     float distance;
@@ -49,7 +54,7 @@ class SceneCollector {
     int idleFrames = 0;
     bool used = false;
   };
-  void CollectMeshes(const Camera& camera);
+  void CollectMeshes(const Camera& camera, int viewportHeight);
   void EmitMeshes(RenderQueue& queue);
   void CollectLines(const Camera& camera, RenderQueue& queue);
   void CollectParticles(const Camera& camera, RenderQueue& queue);

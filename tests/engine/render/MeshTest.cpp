@@ -57,6 +57,45 @@ TEST(MeshPrimitives, SharedMeshesAreOnePerNameForTheRun) {
   EXPECT_EQ(MeshPrimitives::Shared("Dodecahedron"), nullptr);
 }
 
+// Each coarser cut has fewer triangles and is drawn only while its outline strays under half a
+// pixel from the true shape: the worst edge of the cut, a chord cutting inside the shape, by at
+// most half a pixel at the size the cut is allowed.
+TEST(MeshPrimitives, CoarserCutsStayWithinHalfAPixelWhereTheyAreDrawn) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<Mesh> mesh;
+    std::function<float(const glm::vec3&)> depthInside;  // how far a point lies inside the true shape
+  };
+  const Case cases[] = {
+      {"sphere", MeshPrimitives::Sphere(0.5f), [](const glm::vec3& p) { return 0.5f - glm::length(p); }},
+      {"capsule", MeshPrimitives::Capsule(0.5f, 2.0f),
+       [](const glm::vec3& p) { return 0.5f - glm::length(p - glm::vec3(0.0f, glm::clamp(p.y, -0.5f, 0.5f), 0.0f)); }},
+      {"cylinder", MeshPrimitives::Cylinder(0.5f, 2.0f),
+       [](const glm::vec3& p) { return std::min(0.5f - glm::length(glm::vec2(p.x, p.z)), 1.0f - std::abs(p.y)); }},
+  };
+  for (const Case& c : cases) {
+    int levels = 0;
+    for (const Mesh* fine = c.mesh.get(); fine->coarser; fine = fine->coarser.get(), ++levels) {
+      const Mesh& coarse = *fine->coarser;
+      EXPECT_LT(coarse.TriangleCount(), fine->TriangleCount()) << c.name;
+      if (coarse.coarser) {
+        EXPECT_LT(coarse.coarserWithinPixels, fine->coarserWithinPixels) << c.name;
+      }
+      float worst = 0.0f;
+      for (std::size_t t = 0; t + 2 < coarse.indices.size(); t += 3) {
+        for (int e = 0; e < 3; ++e) {
+          const glm::vec3 mid = 0.5f * (coarse.positions[coarse.indices[t + e]] + coarse.positions[coarse.indices[t + (e + 1) % 3]]);
+          worst = std::max(worst, c.depthInside(mid));
+        }
+      }
+      const float pixelsPerUnit = fine->coarserWithinPixels / fine->BoundsRadius();
+      EXPECT_LE(worst * pixelsPerUnit, 0.5f + 1e-3f) << c.name << " cut " << levels + 1;
+      EXPECT_GT(worst * pixelsPerUnit, 0.25f) << c.name << " cut " << levels + 1 << " is kept from sizes it could serve";
+    }
+    EXPECT_EQ(levels, 2) << c.name;
+  }
+}
+
 TEST(Mesh, ValidateNamesWhatIsWrong) {
   auto mesh = MeshPrimitives::Quad();
   mesh->indices.push_back(99);

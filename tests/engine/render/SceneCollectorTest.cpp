@@ -162,6 +162,45 @@ TEST_F(SceneCollectorTest, PiecesTurnedWhollyAwayAreLeftOutOnlyWhenTheirMaterial
   }
 }
 
+// The camera sees a unit at unit distance as 360 / tan(30 deg) = 624 pixels of a 720-pixel
+// view: the shared sphere (radius 0.5) shows 125 pixels wide in radius at 2.5 units, 7.8 at 40
+// and 3.1 at 100.
+TEST_F(SceneCollectorTest, ASmallShowingRoundShapeIsDrawnByACoarserCut) {
+  const std::shared_ptr<Mesh> sphere = MeshPrimitives::Shared("Sphere");
+  ASSERT_TRUE(sphere->coarser && sphere->coarser->coarser);
+  const std::shared_ptr<Material> material = std::make_shared<Material>();
+  GameObject* root = GameObject::Create("Spheres");
+  struct Case {
+    float z;
+    int viewportHeight;
+    const Mesh* expected;
+  };
+  const Case cases[] = {
+      {-37.5f, 720, sphere.get()},                    // close: every triangle
+      {0.0f, 720, sphere->coarser.get()},             // 7.8 px
+      {60.0f, 720, sphere->coarser->coarser.get()},   // 3.1 px, within the second cut's reach (3.3)
+      {0.0f, 2160, sphere.get()},                     // 23 px: beyond the first cut's reach (13)
+      {60.0f, 2160, sphere->coarser.get()},           // 9.4 px
+      {-39.8f, 720, sphere.get()},                    // the eye inside its bounds
+  };
+  GameObject* part = Part(root, sphere, material);
+  for (const Case& c : cases) {
+    part->transform->SetPosition({0.0f, 0.0f, c.z});
+    RenderQueue queue;
+    collector.Collect(*camera, queue, c.viewportHeight);
+    ASSERT_EQ(queue.opaque.size(), 1u) << c.z;
+    EXPECT_EQ(queue.opaque[0].mesh.get(), c.expected) << "at z " << c.z << ", " << c.viewportHeight << " px high";
+  }
+  // Copies at different distances are drawn by their own cuts, each cut's copies instanced.
+  part->transform->SetPosition({0.0f, 0.0f, 0.0f});
+  for (const float z : {0.0f, 1.0f, -37.5f}) Part(root, sphere, material)->transform->SetPosition({0.0f, 0.0f, z});
+  const RenderQueue queue = Collect();
+  ASSERT_EQ(queue.opaque.size(), 2u);
+  for (const DrawItem& item : queue.opaque) {
+    EXPECT_EQ(item.instanceCount, item.mesh == sphere ? 1u : 3u);
+  }
+}
+
 TEST_F(SceneCollectorTest, SteadyFramesCollectWithoutAllocating) {
   for (int i = 0; i < 100; ++i) Weapon({static_cast<float>(i % 10) - 5.0f, static_cast<float>(i / 10) - 5.0f, 0.0f});
   auto rock = std::make_shared<Material>();
