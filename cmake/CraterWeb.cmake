@@ -59,7 +59,21 @@ crater_web_library(crater_engine DIRS engine EXCLUDE "/FreeTypeFace\\.cpp$")
 target_compile_definitions(crater_engine PRIVATE
   CRATER_DEFAULT_ASSETS="/assets" CRATER_DEFAULT_GENERATED_ASSETS="/generated"
   CRATER_BUNDLED_FONT="/fonts/CraterCJK.otf" CRATER_FONT_STB)
-crater_web_library(crater_voxel DIRS voxel LINK crater_engine)
+# meshoptimizer's simplifier, compiled from Debian's source package (scripts/fetch-web-sources
+# fetches it); without it the planet's render meshes are drawn unreduced.
+set(CRATER_WEB_MESHOPTIMIZER "${CMAKE_SOURCE_DIR}/.cache/web-sources/meshoptimizer" CACHE PATH
+  "The unpacked meshoptimizer source package the browser build compiles its simplifier from")
+set(web_simplifier)
+if(EXISTS "${CRATER_WEB_MESHOPTIMIZER}/src/simplifier.cpp" AND EXISTS "${CRATER_WEB_MESHOPTIMIZER}/src/meshoptimizer.h")
+  add_library(meshoptimizer_simplifier STATIC "${CRATER_WEB_MESHOPTIMIZER}/src/simplifier.cpp")
+  target_include_directories(meshoptimizer_simplifier SYSTEM PUBLIC "${CRATER_WEB_MESHOPTIMIZER}/src")
+  set(web_simplifier meshoptimizer_simplifier)
+  message(STATUS "The browser build reduces the planet's meshes with ${CRATER_WEB_MESHOPTIMIZER}")
+else()
+  message(NOTICE "No meshoptimizer source in ${CRATER_WEB_MESHOPTIMIZER} (scripts/bootstrap fetches it): "
+    "the browser build draws the planet's full meshes")
+endif()
+crater_web_library(crater_voxel DIRS voxel LINK crater_engine ${web_simplifier})
 # The CSV compiler runs on the host; the page only reads compiled tables.
 crater_web_library(crater_game DIRS game tables weapons ui screens util sdk EXCLUDE "/tables/tool/"
   LINK crater_engine crater_voxel)
@@ -93,6 +107,9 @@ add_executable(crater ${CMAKE_SOURCE_DIR}/app/crater-web/main.cpp ${CMAKE_SOURCE
 target_include_directories(crater PRIVATE ${CMAKE_SOURCE_DIR}/app)
 set_target_properties(crater PROPERTIES OUTPUT_NAME index SUFFIX ".js")
 target_link_libraries(crater PRIVATE crater_game crater_platform)
+if(web_simplifier)
+  target_compile_definitions(crater PRIVATE CRATER_WEB_SIMPLIFIER)
+endif()
 crater_warnings(crater)
 target_compile_options(crater PRIVATE ${web_quiet})
 add_dependencies(crater crater_web_font)

@@ -3,7 +3,9 @@
 // {"x", "y", "width", "height"} in CSS pixels from the canvas's top left, or "null". `what` is
 // "group:K" (the K-th weapon group tab), "weapon:K" (the K-th weapon shown) or "planet" (its
 // centre on the screen). crater_web_touches answers this frame's touches as a JSON list of
-// {"fingerId", "x", "y"} in CSS pixels from the top left.
+// {"fingerId", "x", "y"} in CSS pixels from the top left. crater_web_planet_triangles answers
+// {"full", "drawn", "simplifier"}: the planet's triangles as meshed and as drawn, and whether the
+// page was built with meshoptimizer's simplifier (CRATER_WEB_SIMPLIFIER), or "null" off the planet.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include "screens/UIItemWeaponType.h"
 #include "screens/UIMainView.h"
 #include "ui/UIManager.h"
+#include "voxel/VoxelVolume.h"
 
 namespace {
 
@@ -107,3 +110,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* crater_web_touches() {
   return answer.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE const char* crater_web_planet_triangles() {
+  static thread_local std::string answer;
+  GameManager* manager = GameManager::Instance;
+  HeavenlyBodyEntity* planet = manager && manager->BattleManager() ? manager->BattleManager()->HeavenlyBodyEntity()
+                                                                    : nullptr;
+  voxel::VoxelVolume* volume = planet ? planet->voxelGenerator.Get() : nullptr;
+  if (!volume) return "null";
+  const voxel::PlanetVolume& surfaces = volume->Volume();
+#ifdef CRATER_WEB_SIMPLIFIER
+  constexpr bool kSimplifier = true;
+#else
+  constexpr bool kSimplifier = false;
+#endif
+  answer = "{\"full\": " + std::to_string(surfaces.TriangleCount()) + ", \"drawn\": " +
+           std::to_string(surfaces.RenderTriangleCount()) + ", \"simplifier\": " + (kSimplifier ? "true" : "false") +
+           "}";
+  return answer.c_str();
+}

@@ -6,7 +6,8 @@
 #include <limits>
 #include <vector>
 
-// The browser build has no meshoptimizer (no Emscripten port of it here): it draws the full meshes.
+// The browser build compiles meshoptimizer's simplifier from Debian's source package
+// (scripts/fetch-web-sources); where that could not be fetched it draws the full meshes.
 #if __has_include(<meshoptimizer.h>)
 #include <meshoptimizer.h>
 #define CRATER_HAS_SIMPLIFIER 1
