@@ -43,9 +43,10 @@ class TriangleBvh {
 
  private:
   static constexpr int kLeafSize = 8;
-  // A leaf never straddles two of the cells that the top bits of the Morton codes name: with four
-  // bits, the mesh's box cut in eighths and those halved once more.
-  static constexpr int kLeafCellBits = 4;
+  // A leaf never straddles two of the cells that the top bits of the Morton codes name: with seven
+  // bits, the mesh's box cut in quarters along each axis and those halved once more. Cells that
+  // small keep a planet chunk's leaves compact, so fewer of them lie across a ray in vain.
+  static constexpr int kLeafCellBits = 7;
   // Children per node: a wide tree is shallow, and a ray meets fewer cache misses on its way down.
   // With 24, a planet chunk's few hundred leaves hang one node below the root, so a ray reaches a
   // leaf after one miss instead of two. Hit masks keep one bit per child in an int.
