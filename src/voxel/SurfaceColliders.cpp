@@ -31,33 +31,37 @@ std::uint32_t Spread(std::uint32_t v) {
   return out;
 }
 
-// Entry distances of a ray into the four boxes of a node; bit i of the result is set when box
-// i is entered within [0, limit].
-template <typename Node>
+// Entry distances of a ray into the boxes of a node, four at a time; bit i of the result is set
+// when box i is entered within [0, limit].
+template <typename Node, std::size_t Width>
 int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& origin, float limit,
-               std::array<float, 4>& enter) {
+               std::array<float, Width>& enter) {
+  static_assert(Width % 4 == 0);
+  int hits = 0;
 #if defined(__SSE2__)
   const __m128 ix = _mm_set1_ps(inverse.x), iy = _mm_set1_ps(inverse.y);
   const __m128 iz = _mm_set1_ps(inverse.z);
   const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
-  const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX.data()), ox), ix);
-  const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX.data()), ox), ix);
-  const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY.data()), oy), iy);
-  const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY.data()), oy), iy);
-  const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ.data()), oz), iz);
-  const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ.data()), oz), iz);
-  const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
-                                 _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
-  const __m128 robust = _mm_set1_ps(kRobustExit);
-  const __m128 far = _mm_min_ps(
-      _mm_mul_ps(_mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
-                 robust),
-      _mm_set1_ps(limit));
-  _mm_storeu_ps(enter.data(), near);
-  return _mm_movemask_ps(_mm_cmple_ps(near, far));
+  const __m128 robust = _mm_set1_ps(kRobustExit), end = _mm_set1_ps(limit);
+  for (std::size_t g = 0; g < Width; g += 4) {
+    const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX.data() + g), ox), ix);
+    const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX.data() + g), ox), ix);
+    const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY.data() + g), oy), iy);
+    const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY.data() + g), oy), iy);
+    const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ.data() + g), oz), iz);
+    const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ.data() + g), oz), iz);
+    const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
+                                   _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
+    const __m128 far = _mm_min_ps(
+        _mm_mul_ps(
+            _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
+            robust),
+        end);
+    _mm_storeu_ps(enter.data() + g, near);
+    hits |= _mm_movemask_ps(_mm_cmple_ps(near, far)) << g;
+  }
 #else
-  int hits = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < Width; ++i) {
     const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
     const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
     const glm::vec3 t0 = (lo - origin) * inverse, t1 = (hi - origin) * inverse;
@@ -66,8 +70,8 @@ int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& orig
     const float exit = std::min(std::min(std::min(f.x, f.y), f.z) * kRobustExit, limit);
     hits |= (enter[i] <= exit) << i;
   }
-  return hits;
 #endif
+  return hits;
 }
 
 }  // namespace
@@ -88,7 +92,8 @@ void SurfaceColliders::Set(int chunk, std::shared_ptr<const engine::TriangleBvh>
   colliders[chunk] = collider && !collider->Empty() ? std::move(collider) : nullptr;
 }
 
-// Groups the live chunks four at a time by Morton prefix, level by level, like the chunk trees.
+// Groups the live chunks up to eight at a time by Morton prefix (the octants of a cell), level by
+// level.
 void SurfaceColliders::Rebuild() {
   nodes.clear();
   level.clear();
@@ -106,12 +111,12 @@ void SurfaceColliders::Rebuild() {
   empty = level.empty();
   if (empty) return;
   std::size_t size = level.size();
-  for (int shift = 2; size > 1; shift = std::min(shift + 2, 32)) {
+  for (int shift = 3; size > 1; shift = std::min(shift + 3, 32)) {
     const auto prefix = [&](std::size_t i) { return shift >= 32 ? 0u : levelCode[i] >> shift; };
     std::size_t next = 0;
     for (std::size_t first = 0; first < size; ++next) {
       std::size_t last = first + 1;
-      while (last < size && last - first < 4 && prefix(last) == prefix(first)) ++last;
+      while (last < size && last - first < kWidth && prefix(last) == prefix(first)) ++last;
       if (last - first > 1) {
         Node node{};
         node.count = static_cast<std::uint32_t>(last - first);
@@ -177,12 +182,12 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
       testChunk(current & ~kLeafFlag);
     } else {
       const Node& node = nodes[current];
-      std::array<float, 4> enter;
+      std::array<float, kWidth> enter;
       int hits = EnterBoxes(node, inverse, origin, best, enter) & ((1 << node.count) - 1);
       if (hits) {
         // Into the nearest box first; the others wait on the stack, the nearer on top, so a
         // hit found early lets the farther chunks be skipped.
-        std::array<Pending, 4> entered;
+        std::array<Pending, kWidth> entered;
         int n = 0;
         while (hits) {
           const int i = std::countr_zero(static_cast<unsigned>(hits));
@@ -218,7 +223,7 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
 
 bool SurfaceColliders::OverlapSphere(const glm::vec3& centre, float radius) const {
   if (empty || !Finite(centre) || !std::isfinite(radius) || !(radius >= 0.0f)) return false;
-  std::array<std::uint32_t, 4 * kStackSize> stack;
+  std::array<std::uint32_t, kWidth * kStackSize> stack;
   int top = 0;
   stack[top++] = root;
   while (top > 0) {

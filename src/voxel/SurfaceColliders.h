@@ -1,6 +1,7 @@
 // Ray and overlap queries against the live chunk colliders of a volume, in its local space:
-// a small 4-wide tree over the chunks' bounds (grouped in Morton order of the chunk grid) leads
-// each query to the chunks it can touch, nearest first. Queries never allocate.
+// a small 8-wide tree over the chunks' bounds (grouped in Morton order of the chunk grid, one
+// octant per level) leads each query to the chunks it can touch, nearest first. Queries never
+// allocate.
 #pragma once
 
 #include <array>
@@ -37,11 +38,14 @@ class SurfaceColliders {
  private:
   // A child reference: a node index, or a chunk with the leaf flag set.
   static constexpr std::uint32_t kLeafFlag = 0x80000000u;
-  static constexpr int kStackSize = 3 * 16 + 4;
+  // Children per node: the eight octants of a Morton prefix, so a ray passes few levels.
+  static constexpr int kWidth = 8;
+  // All but one child pending per level; each level takes three bits of a 32-bit Morton code.
+  static constexpr int kStackSize = (kWidth - 1) * 12 + kWidth;
 
   struct Node {
-    std::array<float, 4> minX, minY, minZ, maxX, maxY, maxZ;
-    std::array<std::uint32_t, 4> child;
+    std::array<float, kWidth> minX, minY, minZ, maxX, maxY, maxZ;
+    std::array<std::uint32_t, kWidth> child;
     std::uint32_t count;
   };
 

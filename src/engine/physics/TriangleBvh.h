@@ -1,5 +1,5 @@
 // A static bounding-volume hierarchy over a triangle mesh for ray casts and sphere overlaps;
-// what mesh colliders are made of. Built in linear time (Morton order, eight children per node
+// what mesh colliders are made of. Built in linear time (Morton order, 24 children per node
 // and up to eight triangles per leaf, tested four at a time with SSE), so rebuilding a changed
 // mesh is cheap; then queried from any thread without allocating. Rays are watertight: one passing
 // through an edge or corner shared by triangles always hits one of them.
@@ -43,11 +43,15 @@ class TriangleBvh {
 
  private:
   static constexpr int kLeafSize = 8;
-  // A leaf never straddles two of the cells that the top bits of the Morton codes name: with four
-  // bits, the mesh's box cut in eighths and those halved once more.
-  static constexpr int kLeafCellBits = 4;
+  // A leaf never straddles two of the cells that the top bits of the Morton codes name: with seven
+  // bits, the mesh's box cut in quarters along each axis and those halved once more. Cells that
+  // small keep a planet chunk's leaves compact, so fewer of them lie across a ray in vain.
+  static constexpr int kLeafCellBits = 7;
   // Children per node: a wide tree is shallow, and a ray meets fewer cache misses on its way down.
-  static constexpr int kWidth = 8;
+  // With 24, a planet chunk's few hundred leaves hang one node below the root, so a ray reaches a
+  // leaf after one miss instead of two. Hit masks keep one bit per child in an int.
+  static constexpr int kWidth = 24;
+  static_assert(kWidth % 4 == 0 && kWidth < 31);
   // All but one child pending per level. Every level splits its leaves at a lower bit of their
   // 64-bit keys (Morton code, then position), so a path has at most 64 levels.
   static constexpr int kStackSize = (kWidth - 1) * 64 + kWidth;

@@ -132,19 +132,29 @@ int ExpectAgreesWithBruteForce(const std::vector<glm::vec3>& positions,
   return hits;
 }
 
+// A soup small enough for a root and one level of nodes, and one that needs several levels.
 TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  std::vector<glm::vec3> positions;
-  std::vector<std::uint32_t> indices;
-  for (int t = 0; t < 3000; ++t) {
-    const glm::vec3 centre(unit(random) * 10, unit(random) * 10, unit(random) * 10);
-    for (int k = 0; k < 3; ++k) {
-      indices.push_back(static_cast<std::uint32_t>(positions.size()));
-      positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * 0.7f);
+  struct Case {
+    int triangles;
+    float size;  // of the triangles
+    int minHits;
+  };
+  const Case cases[] = {{3000, 0.7f, 200}, {20000, 0.4f, 300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.triangles);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::vector<glm::vec3> positions;
+    std::vector<std::uint32_t> indices;
+    for (int t = 0; t < c.triangles; ++t) {
+      const glm::vec3 centre(unit(random) * 10, unit(random) * 10, unit(random) * 10);
+      for (int k = 0; k < 3; ++k) {
+        indices.push_back(static_cast<std::uint32_t>(positions.size()));
+        positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * c.size);
+      }
     }
+    EXPECT_GT(ExpectAgreesWithBruteForce(positions, indices, 15.0f, random), c.minHits);
   }
-  EXPECT_GT(ExpectAgreesWithBruteForce(positions, indices, 15.0f, random), 200);
 }
 
 // Thousands of triangles crowded into one cell of the Morton grid (one far triangle stretches
