@@ -38,6 +38,14 @@ class PoolManager {
            engine::Transform* parent = nullptr) {
     return Found<T>(SpawnObject(name, path, position, &rotation, parent, &HasComponent<T>));
   }
+  // The same for an object that may be cut short (a strike effect): once `limit` objects of the
+  // name are out at once, the one out longest is taken back and handed out again instead of a
+  // new one being made, so a weapon striking every frame holds a bounded number of them.
+  template <class T>
+  T* SpawnLimited(std::string_view name, std::string_view path, const glm::vec3& position, const glm::quat& rotation,
+                  std::size_t limit) {
+    return Found<T>(SpawnObject(name, path, position, &rotation, nullptr, &HasComponent<T>, limit));
+  }
 
   // Parks an object the pool made; anything else is left alone.
   void Despawn(engine::GameObject* object);
@@ -72,7 +80,10 @@ class PoolManager {
   }
   static ItemList& ListFor(ListMap& lists, std::string_view name);
   engine::GameObject* SpawnObject(std::string_view name, std::string_view path, const glm::vec3& position,
-                                  const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent);
+                                  const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent,
+                                  std::size_t limit = 0);
+  // The item of `inUse` out longest, switched off and taken off the list; null when none is left.
+  static PoolItem* TakeBackOldest(ItemList& inUse);
   // A new object from the template, inactive, under the inactive making root.
   engine::GameObject* Create(std::string_view name, std::string_view path, RootCheck hasComponent);
   engine::Transform* PoolItemRoot();

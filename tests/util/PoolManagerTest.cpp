@@ -217,3 +217,56 @@ TEST_F(Pool, ANewObjectUnderAParentKeepsItsTemplatePlacementLocalToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weapon that strikes every frame asks for more effects than it should keep: once the limit is
+// out, the effect out longest is moved to the new strike, where its burst starts again.
+TEST_F(Pool, ALimitedNameHandsOutItsLongestOutObjectAgainInsteadOfMakingOne) {
+  PoolManager& pool = PoolManager::Instance();
+  auto strike = [&](glm::vec3 at, glm::vec3 normal = {0, 1, 0}) {
+    return pool.SpawnLimited<engine::Transform>("Burst", "Prefab/Effect/", at, glm::rotation(glm::vec3(0, 1, 0), normal), 3);
+  };
+  engine::Transform* out[] = {strike({1, 0, 0}), strike({2, 0, 0}), strike({3, 0, 0})};
+  for (engine::Transform* t : out) ASSERT_NE(t, nullptr);
+  const int made = pool.CreatedCount();
+  const int objects = engine::Scene::Current().ObjectCount();
+
+  const glm::vec3 normal = glm::normalize(glm::vec3(1, 0, 1));
+  engine::Transform* moved = strike({-4, 6, 2}, normal);
+  EXPECT_EQ(moved, out[0]) << "the one out longest";
+  EXPECT_TRUE(moved->gameObject->ActiveSelf());
+  ExpectBurstFrom(*moved->gameObject->GetComponent<engine::ParticleBurst>(), {-4, 6, 2}, normal);
+  EXPECT_EQ(strike({0, 0, 0}), out[1]) << "then the next longest";
+  EXPECT_EQ(pool.InUseCount("Burst"), 3);
+  EXPECT_EQ(engine::Scene::Current().ObjectCount(), objects) << "moved, not made";
+
+  // A parked one is handed out before any is taken back.
+  pool.Despawn(out[2]->gameObject);
+  EXPECT_EQ(strike({0, 0, 0}), out[2]);
+
+  // One destroyed behind the pool's back is not taken back: the oldest live one is.
+  engine::Destroy(out[0]->gameObject);
+  StepFrames(1, 0.1f);
+  EXPECT_EQ(strike({0, 0, 0}), out[1]);
+  EXPECT_EQ(pool.CreatedCount(), made) << "nothing made past the limit";
+}
+
+// Taken back, an effect that returns itself after its time starts that time again.
+TEST_F(Pool, ATakenBackEffectReturnsItselfOnlyAfterItsNewTime) {
+  PoolManager& pool = PoolManager::Instance();
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+  auto strike = [&] { return pool.SpawnLimited<engine::Transform>("Boom", "Prefab/Effect/", {}, upright, 2); };
+  engine::Ref<engine::GameObject> first = strike()->gameObject;
+  engine::Ref<engine::GameObject> second = strike()->gameObject;
+  StepFrames(15, 0.1f);
+  EXPECT_EQ(strike()->gameObject, first.Get());  // out 1.5 s of its 2: taken back with a fresh 2 s
+  StepFrames(10, 0.1f);
+  EXPECT_FALSE(second->ActiveSelf()) << "its own time is up";
+  EXPECT_TRUE(first->ActiveSelf()) << "the old timer no longer returns it";
+  StepFrames(11, 0.1f);
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_EQ(pool.FreeCount("Boom"), 2);
+}
+
+}  // namespace
