@@ -101,6 +101,34 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
   return item->gameObject;
 }
 
+bool PoolManager::PrewarmObjects(std::string_view name, std::string_view path, int count, RootCheck hasComponent) {
+  ItemList& freeList = ListFor(listPool, name);
+  ItemList& inUse = ListFor(listQueue, name);
+  const auto live = [](const engine::Ref<PoolItem>& item) { return bool(item); };
+  const auto held = static_cast<int>(std::count_if(freeList.begin(), freeList.end(), live) +
+                                     std::count_if(inUse.begin(), inUse.end(), live));
+  if (count > kMostPrewarmed) {
+    engine::Log::Warning("PoolManager: " + std::string(name) + " asked to hold " + std::to_string(count) +
+                         " objects ahead; " + std::to_string(kMostPrewarmed) + " are made");
+    count = kMostPrewarmed;
+  }
+  if (held >= count) return true;
+  freeList.reserve(static_cast<std::size_t>(count));
+  inUse.reserve(static_cast<std::size_t>(count));
+  for (int i = held; i < count; ++i) {
+    engine::GameObject* made = Create(name, path, hasComponent);
+    if (!made) return false;
+    auto* item = made->AddComponent<PoolItem>();
+    item->name.assign(name);
+    item->path.assign(path);
+    item->transform->SetParent(PoolItemRoot(), true);
+    item->transform->SetPosition(kParkingPosition);
+    item->enterTime = engine::Time::ScaledTime();
+    freeList.push_back(item);
+  }
+  return true;
+}
+
 PoolItem* PoolManager::TakeBackOldest(ItemList& inUse) {
   std::erase_if(inUse, [](const engine::Ref<PoolItem>& item) { return !item; });
   if (inUse.empty()) return nullptr;

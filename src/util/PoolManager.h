@@ -47,6 +47,16 @@ class PoolManager {
     return Found<T>(SpawnObject(name, path, position, &rotation, nullptr, &HasComponent<T>, limit));
   }
 
+  // Makes parked objects of a name until it holds `count`, parked or in use, so a demand known
+  // ahead (a burst about to be fired) is met from the pool while it lasts; at most
+  // kMostPrewarmed (a larger count is logged). False when the
+  // template cannot be loaded or its root has no T (logged as Spawn logs it).
+  static constexpr int kMostPrewarmed = 1024;
+  template <class T>
+  bool Prewarm(std::string_view name, std::string_view path, int count) {
+    return PrewarmObjects(name, path, count, &HasComponent<T>);
+  }
+
   // Parks an object the pool made; anything else is left alone.
   void Despawn(engine::GameObject* object);
   void DespawnAll(std::string_view name);
@@ -82,6 +92,7 @@ class PoolManager {
   engine::GameObject* SpawnObject(std::string_view name, std::string_view path, const glm::vec3& position,
                                   const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent,
                                   std::size_t limit = 0);
+  bool PrewarmObjects(std::string_view name, std::string_view path, int count, RootCheck hasComponent);
   // The item of `inUse` out longest, switched off and taken off the list; null when none is left.
   static PoolItem* TakeBackOldest(ItemList& inUse);
   // A new object from the template, inactive, under the inactive making root.

@@ -270,3 +270,48 @@ TEST_F(Pool, ATakenBackEffectReturnsItselfOnlyAfterItsNewTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A demand known ahead is made up front: parked, inactive objects up to the count held in all,
+// so the spawns that follow make nothing; a count beyond the most is cut to it and logged.
+TEST_F(Pool, PrewarmMakesParkedObjectsUpToTheCountHeld) {
+  struct Case {
+    const char* name;
+    int outBefore;  // handed out before the prewarm
+    int count;
+    int madeByPrewarm;
+  };
+  for (const Case& c : {Case{"none held", 0, 5, 5}, Case{"some out already", 2, 5, 3}, Case{"enough held", 6, 5, 0}}) {
+    SCOPED_TRACE(c.name);
+    PoolManager& pool = PoolManager::Instance();
+    pool.DespawnAll();
+    StepFrames(61 * 4, 0.25f);  // whatever an earlier case left is released
+    ASSERT_EQ(pool.HeldCount(), 0);
+    for (int i = 0; i < c.outBefore; ++i) ASSERT_NE(Spawn("Spark"), nullptr);
+    const int made = pool.CreatedCount();
+    EXPECT_TRUE(pool.Prewarm<engine::Transform>("Spark", "Prefab/Effect/", c.count));
+    EXPECT_EQ(pool.CreatedCount() - made, c.madeByPrewarm);
+    EXPECT_EQ(pool.FreeCount("Spark"), c.madeByPrewarm);
+    EXPECT_EQ(pool.InUseCount("Spark"), c.outBefore);
+    for (int i = c.outBefore; i < c.count; ++i) {
+      engine::Transform* spark = Spawn("Spark", {1, 2, 3});
+      ASSERT_NE(spark, nullptr);
+      EXPECT_TRUE(spark->gameObject->ActiveInHierarchy());
+      EXPECT_LT(glm::distance(spark->Position(), glm::vec3(1, 2, 3)), 1e-5f);
+    }
+    EXPECT_EQ(pool.CreatedCount() - made, c.madeByPrewarm) << "the spawns found them made";
+  }
+}
+
+TEST_F(Pool, PrewarmOfAMissingTemplateOrAHugeCountIsLoggedAndBounded) {
+  engine::LogCapture log;
+  PoolManager& pool = PoolManager::Instance();
+  EXPECT_FALSE(pool.Prewarm<engine::Transform>("Nothing", "Prefab/Effect/", 3));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "对象池加载不到资源Nothing"), 1);
+  EXPECT_TRUE(pool.Prewarm<engine::Transform>("Spark", "Prefab/Effect/", 1 << 30));
+  EXPECT_EQ(pool.FreeCount("Spark"), PoolManager::kMostPrewarmed);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Spark"), 1);
+}
+
+}  // namespace
