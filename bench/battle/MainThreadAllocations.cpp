@@ -50,6 +50,22 @@ bool InDriver(const void* caller) {
   return false;
 }
 
+// The driver also allocates through the runtime and the libraries it uses (asprintf, std::string,
+// zstd, the unwinder's frame registry), whose code may even be this program's own copy of it:
+// an allocation whose few innermost callers include the driver's code is the driver's.
+constexpr int kDriverFramesLookedAt = 8;
+bool CalledThroughDriver() {
+  if (driverRangeCount.load(std::memory_order_acquire) == 0) return false;
+  tracing = true;  // the unwinder may allocate
+  void* frames[kDriverFramesLookedAt];
+  const int depth = backtrace(frames, kDriverFramesLookedAt);
+  tracing = false;
+  for (int i = 1; i < depth; ++i) {
+    if (InDriver(frames[i])) return true;
+  }
+  return false;
+}
+
 bool IsDriverObject(const char* path) {
   for (const char* part : {"/dri/", "libgallium", "libLLVM", "libglapi", "libGLX_mesa", "libEGL_mesa"}) {
     if (std::strstr(path, part)) return true;
@@ -90,7 +106,8 @@ void Trace() {
 // `caller` is the code that asked the allocator: it tells the driver's allocations apart.
 void Note(const void* caller) {
   if (!counting || tracing) return;
-  if (InDriver(caller)) {
+  // The direct caller is looked at first: most of the driver's allocations need no unwinding.
+  if (InDriver(caller) || CalledThroughDriver()) {
     driverCounted.fetch_add(1, std::memory_order_relaxed);
     return;
   }
@@ -139,7 +156,12 @@ std::int64_t MainThreadAllocations::Count() { return counted.load(std::memory_or
 std::int64_t MainThreadAllocations::DriverCount() { return driverCounted.load(std::memory_order_relaxed); }
 
 int MainThreadAllocations::SeparateGlDriver() {
-  if (driverRangeCount.load(std::memory_order_acquire) == 0) dl_iterate_phdr(AddDriverObject, nullptr);
+  if (driverRangeCount.load(std::memory_order_acquire) == 0) {
+    // The unwinder loads on its first use: here, not inside a counted allocation.
+    void* frame[1];
+    backtrace(frame, 1);
+    dl_iterate_phdr(AddDriverObject, nullptr);
+  }
   return driverRangeCount.load(std::memory_order_acquire);
 }
 void MainThreadAllocations::TraceNext(int count) { tracesLeft.store(count, std::memory_order_relaxed); }

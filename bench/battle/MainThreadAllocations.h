@@ -2,8 +2,9 @@
 // never on the voxel workers or the driver's threads, and can print where the next few happen.
 // Every operator new and every C malloc, calloc, realloc and aligned allocation of the process
 // is seen; under the address sanitizer, which owns the C allocator, only operator new is.
-// Allocations the GL driver makes for itself inside a GL call (its code called the allocator)
-// are counted apart, once SeparateGlDriver has been told the driver is loaded.
+// Allocations the GL driver makes for itself inside a GL call (its code called the allocator,
+// directly or through the runtime and libraries it uses) are counted apart, once
+// SeparateGlDriver has been told the driver is loaded.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // preference keys of the saved progress, limits, and two reusable wait objects.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "engine/tasks/WaitForEndOfFrame.h"
@@ -23,6 +24,8 @@ struct GameConfig {
 
   static constexpr float WeaponMaxDistance = 100.0f;
   static constexpr float PoolReleaseTime = 60.0f;
+  // Strike effects of one name out at once; beyond it the oldest one is moved to the new strike.
+  static constexpr std::size_t EffectsOutPerName = 64;
   static constexpr int TotalSeconds = 6;
   static constexpr int TotalMin = 60;
 

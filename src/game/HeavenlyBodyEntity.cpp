@@ -263,7 +263,8 @@ void HeavenlyBodyEntity::ShowEffect(std::string_view name, const glm::vec3& at, 
   const glm::vec3 axis(0.0f, 1.0f, 0.0f);
   const glm::quat turn = glm::length(up) < 1e-12f ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f)
                                                   : glm::rotation(axis, glm::normalize(up));
-  PoolManager::Instance().Spawn<engine::Transform>(name, GameConfig::EffectPath, at, turn);
+  PoolManager::Instance().SpawnLimited<engine::Transform>(name, GameConfig::EffectPath, at, turn,
+                                                          GameConfig::EffectsOutPerName);
 }
 
 void HeavenlyBodyEntity::StartStayTimer() {

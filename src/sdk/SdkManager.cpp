@@ -14,7 +14,11 @@ void SdkManager::LogEvent(std::string_view key) {
 
 void SdkManager::LogEvent(std::string_view key, std::string_view value) {
   // Events come with every strike; the line's storage is kept between them.
-  static std::string line;
+  static std::string line = [] {
+    std::string storage;
+    storage.reserve(256);  // room for the longest event, so a longer one later allocates nothing
+    return storage;
+  }();
   line.assign(key).append("        ").append(value);
   engine::Log::Info(line);
   Init();

@@ -63,14 +63,15 @@ PoolManager::ItemList& PoolManager::ListFor(ListMap& lists, std::string_view nam
 
 engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_view path,
                                              const glm::vec3& position, const glm::quat* rotation,
-                                             engine::Transform* parent, RootCheck hasComponent) {
+                                             engine::Transform* parent, RootCheck hasComponent,
+                                             std::size_t limit) {
   ItemList& freeList = ListFor(listPool, name);
   ItemList& inUse = ListFor(listQueue, name);
   // Entries whose objects were destroyed behind the pool's back are dropped here.
   std::erase_if(freeList, [](const engine::Ref<PoolItem>& item) { return !item; });
 
-  PoolItem* item = nullptr;
-  const bool created = freeList.empty();
+  PoolItem* item = freeList.empty() && limit > 0 && inUse.size() >= limit ? TakeBackOldest(inUse) : nullptr;
+  const bool created = !item && freeList.empty();
   if (created) {
     engine::GameObject* made = Create(name, path, hasComponent);
     if (!made) return nullptr;
@@ -80,7 +81,7 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
     const std::size_t objects = freeList.size() + inUse.size() + 1;
     freeList.reserve(objects);
     inUse.reserve(objects);
-  } else {
+  } else if (!item) {
     item = freeList.front().Get();
     freeList.erase(freeList.begin());
   }
@@ -90,7 +91,7 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
   item->path.assign(path);
   item->enterTime = engine::Time::ScaledTime();
 
-  // Still inactive here (new, or parked by Despawn): placed and turned first, switched on last.
+  // Still inactive here (new, parked by Despawn, or taken back): placed and turned first, switched on last.
   // A new object keeps its template placement local to a given parent, as if made under it.
   engine::Transform* t = item->transform;
   t->SetParent(parent ? parent : QueueItemRoot(), !(created && parent));
@@ -98,6 +99,43 @@ engine::GameObject* PoolManager::SpawnObject(std::string_view name, std::string_
   if (rotation) t->SetRotation(*rotation);
   item->gameObject->SetActive(true);
   return item->gameObject;
+}
+
+bool PoolManager::PrewarmObjects(std::string_view name, std::string_view path, int count, RootCheck hasComponent) {
+  ItemList& freeList = ListFor(listPool, name);
+  ItemList& inUse = ListFor(listQueue, name);
+  const auto live = [](const engine::Ref<PoolItem>& item) { return bool(item); };
+  const auto held = static_cast<int>(std::count_if(freeList.begin(), freeList.end(), live) +
+                                     std::count_if(inUse.begin(), inUse.end(), live));
+  if (count > kMostPrewarmed) {
+    engine::Log::Warning("PoolManager: " + std::string(name) + " asked to hold " + std::to_string(count) +
+                         " objects ahead; " + std::to_string(kMostPrewarmed) + " are made");
+    count = kMostPrewarmed;
+  }
+  if (held >= count) return true;
+  freeList.reserve(static_cast<std::size_t>(count));
+  inUse.reserve(static_cast<std::size_t>(count));
+  for (int i = held; i < count; ++i) {
+    engine::GameObject* made = Create(name, path, hasComponent);
+    if (!made) return false;
+    auto* item = made->AddComponent<PoolItem>();
+    item->name.assign(name);
+    item->path.assign(path);
+    item->transform->SetParent(PoolItemRoot(), true);
+    item->transform->SetPosition(kParkingPosition);
+    item->enterTime = engine::Time::ScaledTime();
+    freeList.push_back(item);
+  }
+  return true;
+}
+
+PoolItem* PoolManager::TakeBackOldest(ItemList& inUse) {
+  std::erase_if(inUse, [](const engine::Ref<PoolItem>& item) { return !item; });
+  if (inUse.empty()) return nullptr;
+  PoolItem* oldest = inUse.front().Get();
+  inUse.erase(inUse.begin());
+  oldest->gameObject->SetActive(false);
+  return oldest;
 }
 
 engine::GameObject* PoolManager::Create(std::string_view name, std::string_view path, RootCheck hasComponent) {

@@ -38,6 +38,24 @@ class PoolManager {
            engine::Transform* parent = nullptr) {
     return Found<T>(SpawnObject(name, path, position, &rotation, parent, &HasComponent<T>));
   }
+  // The same for an object that may be cut short (a strike effect): once `limit` objects of the
+  // name are out at once, the one out longest is taken back and handed out again instead of a
+  // new one being made, so a weapon striking every frame holds a bounded number of them.
+  template <class T>
+  T* SpawnLimited(std::string_view name, std::string_view path, const glm::vec3& position, const glm::quat& rotation,
+                  std::size_t limit) {
+    return Found<T>(SpawnObject(name, path, position, &rotation, nullptr, &HasComponent<T>, limit));
+  }
+
+  // Makes parked objects of a name until it holds `count`, parked or in use, so a demand known
+  // ahead (a burst about to be fired) is met from the pool while it lasts; at most
+  // kMostPrewarmed (a larger count is logged). False when the
+  // template cannot be loaded or its root has no T (logged as Spawn logs it).
+  static constexpr int kMostPrewarmed = 1024;
+  template <class T>
+  bool Prewarm(std::string_view name, std::string_view path, int count) {
+    return PrewarmObjects(name, path, count, &HasComponent<T>);
+  }
 
   // Parks an object the pool made; anything else is left alone.
   void Despawn(engine::GameObject* object);
@@ -72,7 +90,11 @@ class PoolManager {
   }
   static ItemList& ListFor(ListMap& lists, std::string_view name);
   engine::GameObject* SpawnObject(std::string_view name, std::string_view path, const glm::vec3& position,
-                                  const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent);
+                                  const glm::quat* rotation, engine::Transform* parent, RootCheck hasComponent,
+                                  std::size_t limit = 0);
+  bool PrewarmObjects(std::string_view name, std::string_view path, int count, RootCheck hasComponent);
+  // The item of `inUse` out longest, switched off and taken off the list; null when none is left.
+  static PoolItem* TakeBackOldest(ItemList& inUse);
   // A new object from the template, inactive, under the inactive making root.
   engine::GameObject* Create(std::string_view name, std::string_view path, RootCheck hasComponent);
   engine::Transform* PoolItemRoot();

@@ -6,6 +6,9 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace voxel {
 
@@ -99,8 +102,28 @@ void WorkerPool::WorkerLoop() {
     job();
     lock.lock();
     --running;
-    if (QueueEmpty() && running == 0) idle.notify_all();
+    if (QueueEmpty() && running == 0) {
+      idle.notify_all();
+      if (TrimDue()) {
+        lock.unlock();
+        ReturnFreedMemory();
+        lock.lock();
+      }
+    }
   }
+}
+
+bool WorkerPool::TrimDue() {
+  const Clock::time_point now = Clock::now();
+  if (now - lastTrim < kTrimInterval) return false;
+  lastTrim = now;
+  return true;
+}
+
+void WorkerPool::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace voxel

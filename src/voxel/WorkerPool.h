@@ -3,6 +3,7 @@
 // order of work fully controllable (tests step it frame by frame).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -44,6 +45,15 @@ class WorkerPool {
   void Push(Job job);
   Job Pop();
   bool QueueEmpty() const { return queued == 0; }
+  // Whether the pool, idle again, should hand freed memory back now; call with the lock held.
+  bool TrimDue();
+  // A round of chunk work frees far more than it keeps (samples gathered, meshes built and
+  // swapped out, on the workers' own heaps and the main one), and the C heap keeps what is freed
+  // for reuse: once in a while, when a round is done, the free pages go back to the system.
+  static void ReturnFreedMemory();
+
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::duration kTrimInterval = std::chrono::seconds(2);
 
   std::mutex mutex;
   std::condition_variable wake;
@@ -53,6 +63,7 @@ class WorkerPool {
   std::size_t queued = 0;
   int running = 0;
   bool stopping = false;
+  Clock::time_point lastTrim{};
   std::vector<std::thread> threads;
 };
 

@@ -1,5 +1,7 @@
 #include "weapons/WeaponEntity_ZhanDouJi.h"
 
+#include <algorithm>
+
 #include "engine/tasks/WaitForSeconds.h"
 #include "game/GameConfig.h"
 #include "game/HeavenlyBodyEntity.h"
@@ -9,6 +11,14 @@ WeaponEntity_ZhanDouJi::WeaponEntity_ZhanDouJi() : AircraftWeapon(1.0f) {}
 
 void WeaponEntity_ZhanDouJi::OnInit() {
   isMove = false;
+  // Every jet out may have its whole burst in flight at once: the bullets are made now, before
+  // the first is fired, and never while a burst lasts.
+  if (!bulletPrefabName.empty()) {
+    const PoolItem* own = gameObject->GetComponent<PoolItem>();
+    const int jetsOut = own ? std::max(1, PoolManager::Instance().InUseCount(own->name)) : 1;
+    const int bullets = std::clamp(attackTotal, 0, PoolManager::kMostPrewarmed) * std::min(jetsOut, 64);
+    PoolManager::Instance().Prewarm<WeaponEntity>(bulletPrefabName, GameConfig::WeaponPrefabPath, bullets);
+  }
   StartApproach();
 }
 

@@ -114,6 +114,24 @@ TEST_F(RendererMeshCache, NewMeshesReuseTheEntriesOfSweptOnesWithoutAllocating) 
   }
 }
 
+// A battle that opens new chunks holds more meshes at once than ever before: once the spare
+// entries run out, the next ones are made a quarter of the cache at a time, so the new meshes
+// after the first allocate nothing until that quarter is used up.
+TEST_F(RendererMeshCache, MeshesBeyondTheSparesFindAQuarterMoreMadeAtOnce) {
+  engine::GpuMeshCache cache(0);
+  std::vector<std::shared_ptr<engine::Mesh>> held;
+  constexpr size_t kSpares = 256;              // made with the cache
+  constexpr size_t kQuarter = kSpares / 4;     // made when the 257th mesh arrives
+  for (size_t i = 0; i < kSpares + 1 + kQuarter; ++i) held.push_back(engine::MeshPrimitives::Box());
+  for (size_t i = 0; i <= kSpares; ++i) ASSERT_NE(cache.Get(held[i]), nullptr);
+  const std::int64_t before = engine::testing::AllocationCount();
+  for (size_t i = kSpares + 1; i < kSpares + kQuarter; ++i) ASSERT_NE(cache.Get(held[i]), nullptr);
+  EXPECT_EQ(engine::testing::AllocationCount() - before, 0);
+  EXPECT_EQ(cache.Size(), kSpares + kQuarter);
+  ASSERT_NE(cache.Get(held.back()), nullptr);  // past the quarter: made again, still drawn
+  EXPECT_EQ(cache.Size(), held.size());
+}
+
 // A planet whose chunks are swapped every frame, one at a time or all at once as a strike does,
 // renders its frames without allocating: the new meshes take the entries the old ones left.
 TEST_F(RendererMeshCache, FramesThatSwapChunkMeshesAllocateNothing) {

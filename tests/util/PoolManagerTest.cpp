@@ -217,3 +217,101 @@ TEST_F(Pool, ANewObjectUnderAParentKeepsItsTemplatePlacementLocalToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weapon that strikes every frame asks for more effects than it should keep: once the limit is
+// out, the effect out longest is moved to the new strike, where its burst starts again.
+TEST_F(Pool, ALimitedNameHandsOutItsLongestOutObjectAgainInsteadOfMakingOne) {
+  PoolManager& pool = PoolManager::Instance();
+  auto strike = [&](glm::vec3 at, glm::vec3 normal = {0, 1, 0}) {
+    return pool.SpawnLimited<engine::Transform>("Burst", "Prefab/Effect/", at, glm::rotation(glm::vec3(0, 1, 0), normal), 3);
+  };
+  engine::Transform* out[] = {strike({1, 0, 0}), strike({2, 0, 0}), strike({3, 0, 0})};
+  for (engine::Transform* t : out) ASSERT_NE(t, nullptr);
+  const int made = pool.CreatedCount();
+  const int objects = engine::Scene::Current().ObjectCount();
+
+  const glm::vec3 normal = glm::normalize(glm::vec3(1, 0, 1));
+  engine::Transform* moved = strike({-4, 6, 2}, normal);
+  EXPECT_EQ(moved, out[0]) << "the one out longest";
+  EXPECT_TRUE(moved->gameObject->ActiveSelf());
+  ExpectBurstFrom(*moved->gameObject->GetComponent<engine::ParticleBurst>(), {-4, 6, 2}, normal);
+  EXPECT_EQ(strike({0, 0, 0}), out[1]) << "then the next longest";
+  EXPECT_EQ(pool.InUseCount("Burst"), 3);
+  EXPECT_EQ(engine::Scene::Current().ObjectCount(), objects) << "moved, not made";
+
+  // A parked one is handed out before any is taken back.
+  pool.Despawn(out[2]->gameObject);
+  EXPECT_EQ(strike({0, 0, 0}), out[2]);
+
+  // One destroyed behind the pool's back is not taken back: the oldest live one is.
+  engine::Destroy(out[0]->gameObject);
+  StepFrames(1, 0.1f);
+  EXPECT_EQ(strike({0, 0, 0}), out[1]);
+  EXPECT_EQ(pool.CreatedCount(), made) << "nothing made past the limit";
+}
+
+// Taken back, an effect that returns itself after its time starts that time again.
+TEST_F(Pool, ATakenBackEffectReturnsItselfOnlyAfterItsNewTime) {
+  PoolManager& pool = PoolManager::Instance();
+  const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+  auto strike = [&] { return pool.SpawnLimited<engine::Transform>("Boom", "Prefab/Effect/", {}, upright, 2); };
+  engine::Ref<engine::GameObject> first = strike()->gameObject;
+  engine::Ref<engine::GameObject> second = strike()->gameObject;
+  StepFrames(15, 0.1f);
+  EXPECT_EQ(strike()->gameObject, first.Get());  // out 1.5 s of its 2: taken back with a fresh 2 s
+  StepFrames(10, 0.1f);
+  EXPECT_FALSE(second->ActiveSelf()) << "its own time is up";
+  EXPECT_TRUE(first->ActiveSelf()) << "the old timer no longer returns it";
+  StepFrames(11, 0.1f);
+  EXPECT_FALSE(first->ActiveSelf());
+  EXPECT_EQ(pool.FreeCount("Boom"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A demand known ahead is made up front: parked, inactive objects up to the count held in all,
+// so the spawns that follow make nothing; a count beyond the most is cut to it and logged.
+TEST_F(Pool, PrewarmMakesParkedObjectsUpToTheCountHeld) {
+  struct Case {
+    const char* name;
+    int outBefore;  // handed out before the prewarm
+    int count;
+    int madeByPrewarm;
+  };
+  for (const Case& c : {Case{"none held", 0, 5, 5}, Case{"some out already", 2, 5, 3}, Case{"enough held", 6, 5, 0}}) {
+    SCOPED_TRACE(c.name);
+    PoolManager& pool = PoolManager::Instance();
+    pool.DespawnAll();
+    StepFrames(61 * 4, 0.25f);  // whatever an earlier case left is released
+    ASSERT_EQ(pool.HeldCount(), 0);
+    for (int i = 0; i < c.outBefore; ++i) ASSERT_NE(Spawn("Spark"), nullptr);
+    const int made = pool.CreatedCount();
+    EXPECT_TRUE(pool.Prewarm<engine::Transform>("Spark", "Prefab/Effect/", c.count));
+    EXPECT_EQ(pool.CreatedCount() - made, c.madeByPrewarm);
+    EXPECT_EQ(pool.FreeCount("Spark"), c.madeByPrewarm);
+    EXPECT_EQ(pool.InUseCount("Spark"), c.outBefore);
+    for (int i = c.outBefore; i < c.count; ++i) {
+      engine::Transform* spark = Spawn("Spark", {1, 2, 3});
+      ASSERT_NE(spark, nullptr);
+      EXPECT_TRUE(spark->gameObject->ActiveInHierarchy());
+      EXPECT_LT(glm::distance(spark->Position(), glm::vec3(1, 2, 3)), 1e-5f);
+    }
+    EXPECT_EQ(pool.CreatedCount() - made, c.madeByPrewarm) << "the spawns found them made";
+  }
+}
+
+TEST_F(Pool, PrewarmOfAMissingTemplateOrAHugeCountIsLoggedAndBounded) {
+  engine::LogCapture log;
+  PoolManager& pool = PoolManager::Instance();
+  EXPECT_FALSE(pool.Prewarm<engine::Transform>("Nothing", "Prefab/Effect/", 3));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error, "对象池加载不到资源Nothing"), 1);
+  EXPECT_TRUE(pool.Prewarm<engine::Transform>("Spark", "Prefab/Effect/", 1 << 30));
+  EXPECT_EQ(pool.FreeCount("Spark"), PoolManager::kMostPrewarmed);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning, "Spark"), 1);
+}
+
+}  // namespace

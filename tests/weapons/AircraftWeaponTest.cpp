@@ -60,6 +60,7 @@ TEST_F(AircraftTest, TheFighterFiresExactlyFiftyPooledBulletsFromItsHoverPointAn
               {{"bulletPrefabName", "SingleBullet"}, {"bulletRoot", Ref("Muzzle")}}, {Child("Muzzle")});
   auto* jet = Fly<WeaponEntity_ZhanDouJi>("ZhanDouJi", kFighter);
   EXPECT_EQ(jet->attackTotal, 50);
+  const int made = PoolManager::Instance().CreatedCount();  // the jet and its burst's bullets
   ExpectNear(jet->MovePos(), kHover);
   ASSERT_TRUE(RunUntil([&] { return !planet->strikes.empty(); }, 10.0f, kDt));
   ExpectNear(jet->transform->Position(), kHover);
@@ -71,7 +72,9 @@ TEST_F(AircraftTest, TheFighterFiresExactlyFiftyPooledBulletsFromItsHoverPointAn
   EXPECT_EQ(planet->strikes.size(), 50u);
   for (const Strike& s : planet->strikes) EXPECT_EQ(s.weaponId, kFighter);  // the jet's record and radius
   EXPECT_EQ(engine::Scene::Current().ObjectCount(), objects);  // bullets reused, not re-created
-  EXPECT_LT(PoolManager::Instance().FreeCount("SingleBullet"), 10);
+  // The whole burst made once, before the first shot, and nothing made while it lasted.
+  EXPECT_EQ(PoolManager::Instance().FreeCount("SingleBullet"), 50);
+  EXPECT_EQ(PoolManager::Instance().CreatedCount(), made);
   const double lastShot = planet->strikes.back().time;
   EXPECT_GT(Now() - lastShot, jet->delayReleaseTime);
 }

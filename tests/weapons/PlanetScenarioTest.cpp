@@ -171,6 +171,8 @@ TEST_F(PlanetScenarioTest, TheFrostBombStrikesAgainTwoSecondsLaterWithTwiceTheRa
 TEST_F(PlanetScenarioTest, TheFighterFiresExactlyFiftyBulletsAndFliesHome) {
   battle->SelectWeapon(kFighter);
   Tap();
+  ASSERT_TRUE(RunUntil([] { return PoolManager::Instance().InUseCount("ZhanDouJi") == 1; }, 1.0f));
+  const int made = PoolManager::Instance().CreatedCount();  // the jet and its burst's bullets
   ASSERT_TRUE(RunUntil([&] { return PoolManager::Instance().FreeCount("ZhanDouJi") == 1; }, 40.0f));
   Run(1.0f);
   EXPECT_EQ(CountingBullet::fired, 50);
@@ -179,7 +181,9 @@ TEST_F(PlanetScenarioTest, TheFighterFiresExactlyFiftyBulletsAndFliesHome) {
   EXPECT_GE(strikes, 35);  // a bullet that outruns the rebuilt surface flies on inside the rock
   // Those end at their travel limit.
   EXPECT_TRUE(RunUntil([] { return PoolManager::Instance().InUseCount("SingleBullet") == 0; }, 10.0f, 0.05f));
-  EXPECT_LT(PoolManager::Instance().FreeCount("SingleBullet"), 30);  // reused, not made fifty times
+  // Made once, all fifty before the first was fired, and none while the burst lasted.
+  EXPECT_EQ(PoolManager::Instance().FreeCount("SingleBullet"), 50);
+  EXPECT_EQ(PoolManager::Instance().CreatedCount(), made);
 }
 
 TEST_F(PlanetScenarioTest, AHeldBeamCarvesARowAlongTheDrag) {

@@ -97,9 +97,14 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
 GpuMeshCache::GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {
   entries.reserve(kEntriesReserved);
   spareEntries.reserve(kSpareEntriesKept);
-  for (std::uint64_t key = 0; key < kSpareEntriesKept; ++key) {
-    entries.try_emplace(key);
-    spareEntries.push_back(entries.extract(key));
+  MakeSpares(kSpareEntriesKept);
+}
+
+void GpuMeshCache::MakeSpares(size_t count) {
+  // Each node passes through the map under key 0, which no mesh has (ids count up from 1).
+  for (; spareEntries.size() < kSpareEntriesKept && count > 0; --count) {
+    entries.try_emplace(0);
+    spareEntries.push_back(entries.extract(0));
   }
 }
 
@@ -109,7 +114,9 @@ GpuMesh& GpuMeshCache::Entry(std::uint64_t id, bool& added) {
     return it->second;
   }
   added = true;
-  if (spareEntries.empty()) return entries.try_emplace(id).first->second;
+  // More meshes at once than ever before (a battle opening new chunks): the spares grow by a
+  // quarter of the cache at a time, so the next new meshes find theirs made.
+  if (spareEntries.empty()) MakeSpares(std::max<size_t>(1, entries.size() / 4));
   auto node = std::move(spareEntries.back());
   spareEntries.pop_back();
   node.key() = id;

@@ -54,6 +54,8 @@ class GpuMeshCache {
   void SetUpAttributes(const Mesh& mesh, GpuMesh& gpu) const;
   static void Free(GpuMesh& gpu);
   GpuMesh& Entry(std::uint64_t id, bool& added);
+  // Up to `count` more spare entries, never more than kSpareEntriesKept in all.
+  void MakeSpares(size_t count);
 
   // Swept entries kept for reuse: enough for the chunk meshes a round of strikes swaps at once.
   static constexpr size_t kSpareEntriesKept = 256;
