@@ -109,8 +109,10 @@ void UIMainView::RefreshDestruction() {
   const int shown = best * 1001 + now;
   if (shown == shownDestruction) return;
   shownDestruction = shown;
-  // Written into the label's own text, whose storage is kept: no allocation mid-battle.
+  // Written into the label's own text, with room for the longest figures from the first time
+  // ("破坏度 100.0%  最高 100.0%"), so a share that gains a digit mid-battle allocates nothing.
   std::string& text = lblDestruction->text;
+  text.reserve(kDestructionTextBytes);
   text.clear();
   text += "破坏度 ";
   text += PercentText(now);

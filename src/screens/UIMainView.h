@@ -4,6 +4,7 @@
 // over the planet and the photo button.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -38,6 +39,7 @@ class UIMainView : public UIView<UIMainView> {
   engine::Ref<engine::RectTransform> weaponType;
   engine::Ref<engine::RectTransform> content;
   engine::Ref<engine::Text> lblDestruction;  // "破坏度 12.3%" and the planet's best
+  static constexpr std::size_t kDestructionTextBytes = 64;
   engine::Ref<engine::Button> btnPhoto;
 
   // Editor values, UI units and seconds.

@@ -40,7 +40,11 @@ int Text::PixelSize() const {
 }
 
 void Text::FillCurrentKey(LayoutKey& key) {
+  // Room the text's owner reserved (a meter whose figures grow) is kept all the way to the
+  // code points, so any text that fits it is laid out without allocating.
+  key.text.reserve(text.capacity());
   key.text.assign(text);
+  codepoints.reserve(key.text.capacity());
   key.fontSize = fontSize;
   key.pixelSize = PixelSize();
   key.alignment = alignment;

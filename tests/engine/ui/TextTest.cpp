@@ -220,5 +220,24 @@ TEST_F(TextTest, ALabelWhoseTextKeepsChangingAllocatesNothingOnceItsGlyphsAreKno
   EXPECT_EQ(testing::AllocationCount() - before, 0);
 }
 
+// A meter's share gains a digit mid-battle ("9.9%" becomes "10.0%"): with room reserved in the
+// label's text for its longest figures, the longer text is written and laid out without allocating.
+TEST_F(TextTest, ALabelWithRoomReservedGrowsIntoItWithoutAllocating) {
+  Text* label = MakeLabel("破坏度 1.0%  最高 0.0%", {600, 60});  // every glyph the longer text has
+  label->text.reserve(64);
+  Step();
+  label->PreferredSize(0);
+  label->text.assign("破坏度 9.9%  最高 9.9%");
+  Step();
+  label->PreferredSize(0);
+  const size_t glyphsBefore = label->GetGlyphs().size();
+  const std::int64_t before = testing::AllocationCount();
+  label->text.assign("破坏度 10.0%  最高 10.0%");
+  Step();
+  EXPECT_GT(label->PreferredSize(0), 0.0f);
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
+  EXPECT_EQ(label->GetGlyphs().size(), glyphsBefore + 2) << "laid out again for the longer text";
+}
+
 }  // namespace
 }  // namespace engine
