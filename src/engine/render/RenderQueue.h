@@ -36,6 +36,13 @@ struct RenderQueue {
     blended.clear();
     instances.clear();
   }
+  // Room for a battle's worth of items up front (the first frames of a heavy battle would
+  // otherwise grow the lists while it is played); more still fits, by growing.
+  void Reserve(size_t items, size_t instanceCount) {
+    opaque.reserve(items);
+    blended.reserve(items);
+    instances.reserve(instanceCount);
+  }
   size_t DrawCount() const { return opaque.size() + blended.size(); }
   size_t InstanceCount() const { return instances.size(); }
 };

@@ -47,7 +47,9 @@ Renderer::Renderer()
       stars("stars", ShaderSources::kStarVertex, ShaderSources::kStarFragment),
       ui(textures),
       starMesh(StarMesh()),
-      boxMesh(MeshPrimitives::Box()) {}
+      boxMesh(MeshPrimitives::Box()) {
+  queue.Reserve(kQueueItemsReserved, kQueueInstancesReserved);
+}
 
 Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
 

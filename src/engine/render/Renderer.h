@@ -74,6 +74,10 @@ class Renderer {
   UiPass ui;
   SceneCollector collector;
   RenderQueue queue;
+  // What the heaviest battle draws at once, with room to spare: a planet's chunks and pieces,
+  // every weapon, bullet and burst.
+  static constexpr size_t kQueueItemsReserved = 1024;
+  static constexpr size_t kQueueInstancesReserved = 8192;
   OcclusionCulling occlusion;
   std::vector<const DrawItem*> waiting;  // occlusion-tested items whose box is tested after the rest
   std::shared_ptr<Mesh> starMesh;
