@@ -6,6 +6,7 @@ import { once } from "node:events";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { createRequire } from "node:module";
+import { after, before } from "node:test";
 
 const require = createRequire(import.meta.url);
 const { chromium } = require("playwright-core");
@@ -34,6 +35,21 @@ export async function launchBrowser() {
                 "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   return chromium.launch({ executablePath: chromiumPath(), args, headless: true });
+}
+
+// The page's server and a browser, started before a test file's tests and closed after them:
+// `shared.server` and `shared.browser` once they have started.
+export function usePage() {
+  const shared = {};
+  before(async () => {
+    shared.server = await startServer();
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    shared.server?.close();
+  });
+  return shared;
 }
 
 // A phone-like touch context: the canvas is 960x540 CSS pixels at a pixel ratio of 1.

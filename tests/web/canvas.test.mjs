@@ -1,19 +1,11 @@
 // The canvas fills the page and draws at the device's pixels, whatever the page's size and pixel
 // ratio, and touches land where they are on such a page.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { frames, launchBrowser, openGame, settledCentreOf, startServer, waitForEvent } from "./CraterPage.mjs";
+import { frames, openGame, settledCentreOf, usePage, waitForEvent } from "./CraterPage.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = usePage();
 
 const canvasSize = (page) => page.evaluate(() => {
   const canvas = document.getElementById("canvas");
@@ -22,8 +14,8 @@ const canvasSize = (page) => page.evaluate(() => {
 });
 
 test("the drawing buffer follows the page's size and pixel ratio; taps still land on a high-density page", async () => {
-  const context = await browser.newContext({ hasTouch: true, viewport: { width: 800, height: 450 }, deviceScaleFactor: 2 });
-  const { page } = await openGame(browser, server.url, { context });
+  const context = await shared.browser.newContext({ hasTouch: true, viewport: { width: 800, height: 450 }, deviceScaleFactor: 2 });
+  const { page } = await openGame(shared.browser, shared.server.url, { context });
   try {
     assert.deepEqual(await canvasSize(page), [1600, 900, 800, 450]);
     await page.setViewportSize({ width: 450, height: 800 });  // the phone turned upright

@@ -1,19 +1,11 @@
 // The planet the page draws is reduced as the desktop's is, when the page was built with
 // meshoptimizer's simplifier (scripts/fetch-web-sources): intact, and again where a strike cut it.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { centreOf, frames, launchBrowser, openGame, startServer, tapButton } from "./CraterPage.mjs";
+import { centreOf, frames, openGame, tapButton, usePage } from "./CraterPage.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = usePage();
 
 // Reduced, the start planet keeps about an eighth of its triangles; one left even partly
 // unreduced keeps more than this share.
@@ -45,7 +37,7 @@ const strikes = [
 ];
 
 test("the drawn planet is reduced when the page has the simplifier, full without it; intact and struck", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await openGame(shared.browser, shared.server.url);
   try {
     let meshed = 0;
     for (const [what, strike] of strikes) {

@@ -1,25 +1,16 @@
 // The page played as a phone plays it: real touch events on the canvas, read back through the
 // analytics lines the game sends and the pixels it draws.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
 import {
-  analyticsKeys, centreOf, differenceAround, frames, launchBrowser, openGame, screenshot, startServer, tapButton,
-  touches,
+  analyticsKeys, centreOf, differenceAround, frames, openGame, screenshot, tapButton, touches, usePage
 } from "./CraterPage.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = usePage();
 
 test("a group, a weapon and the planet tapped: their events and sounds, a strike, and a hole where it struck", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await openGame(shared.browser, shared.server.url);
   try {
     await tapButton(page, "group:1", "Click_WeaponType_Id_2");
     await tapButton(page, "weapon:0", "Click_Weapon_Id_");  // the weapon list slides in
@@ -52,7 +43,7 @@ test("a group, a weapon and the planet tapped: their events and sounds, a strike
 });
 
 test("a drag across the planet orbits the camera; two fingers at once are two touches", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await openGame(shared.browser, shared.server.url);
   try {
     const planet = await centreOf(page, "planet");
     const first = await screenshot(page);

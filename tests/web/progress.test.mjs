@@ -1,19 +1,11 @@
 // Progress in the page: saved when the page is hidden (the application's pause) and when it goes
 // away (pagehide, the quit), kept in browser storage, and read back by the next visit.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { frames, launchBrowser, openGame, setHidden, startServer, storedPrefs, waitForPlayable } from "./CraterPage.mjs";
+import { frames, openGame, setHidden, storedPrefs, usePage, waitForPlayable } from "./CraterPage.mjs";
 
-let server, browser;
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+const shared = usePage();
 
 function weaponLevels(prefsText) {
   assert.ok(prefsText, "no progress in browser storage");
@@ -22,7 +14,7 @@ function weaponLevels(prefsText) {
 }
 
 test("hiding the page is the pause: the progress it saves is in browser storage at once", async () => {
-  const { context, page } = await openGame(browser, server.url);
+  const { context, page } = await openGame(shared.browser, shared.server.url);
   try {
     await page.evaluate(() => window.localStorage.removeItem("crater/prefs.json"));
     await setHidden(page, true);
@@ -38,7 +30,7 @@ test("hiding the page is the pause: the progress it saves is in browser storage 
 });
 
 test("leaving the page is the quit: a first visit's progress is stored at pagehide", async () => {
-  const { context, page, log } = await openGame(browser, server.url);
+  const { context, page, log } = await openGame(shared.browser, shared.server.url);
   try {
     assert.equal(await storedPrefs(page), null, "nothing is stored before the first pause or quit");
     await page.reload();
@@ -51,7 +43,7 @@ test("leaving the page is the quit: a first visit's progress is stored at pagehi
 });
 
 test("a reload keeps the progress: the next visit plays with the levels stored by the last", async () => {
-  const { context, page, log } = await openGame(browser, server.url);
+  const { context, page, log } = await openGame(shared.browser, shared.server.url);
   try {
     // Level two weapons up in storage by hand, as an earlier visit would have, and visit again.
     await setHidden(page, true);
@@ -79,7 +71,7 @@ test("a reload keeps the progress: the next visit plays with the levels stored b
 });
 
 test("storage that refuses the write: logged, the kept copy untouched, and the next save tries again", async () => {
-  const { context, page, log } = await openGame(browser, server.url);
+  const { context, page, log } = await openGame(shared.browser, shared.server.url);
   try {
     assert.equal(await storedPrefs(page), null);
     await page.evaluate(() => {
