@@ -8,18 +8,11 @@
 #include <limits>
 #include <numeric>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 #include "engine/core/Prefetch.h"
+#include "engine/physics/SlabRay.h"
 
 namespace voxel {
 namespace {
-
-// Slab exits are stretched by a few ulps so rounding never lets a ray slip between two boxes
-// that share a face, edge or corner.
-constexpr float kRobustExit = 1.0f + 4.0f * std::numeric_limits<float>::epsilon();
 
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -29,49 +22,6 @@ std::uint32_t Spread(std::uint32_t v) {
   std::uint32_t out = 0;
   for (int bit = 0; bit < 10; ++bit) out |= ((v >> bit) & 1u) << (3 * bit);
   return out;
-}
-
-// Entry distances of a ray into the boxes of a node, four at a time; bit i of the result is set
-// when box i is entered within [0, limit].
-template <typename Node, std::size_t Width>
-int EnterBoxes(const Node& node, const glm::vec3& inverse, const glm::vec3& origin, float limit,
-               std::array<float, Width>& enter) {
-  static_assert(Width % 4 == 0);
-  int hits = 0;
-#if defined(__SSE2__)
-  const __m128 ix = _mm_set1_ps(inverse.x), iy = _mm_set1_ps(inverse.y);
-  const __m128 iz = _mm_set1_ps(inverse.z);
-  const __m128 ox = _mm_set1_ps(origin.x), oy = _mm_set1_ps(origin.y), oz = _mm_set1_ps(origin.z);
-  const __m128 robust = _mm_set1_ps(kRobustExit), end = _mm_set1_ps(limit);
-  for (std::size_t g = 0; g < Width; g += 4) {
-    const __m128 x0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minX.data() + g), ox), ix);
-    const __m128 x1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxX.data() + g), ox), ix);
-    const __m128 y0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minY.data() + g), oy), iy);
-    const __m128 y1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxY.data() + g), oy), iy);
-    const __m128 z0 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.minZ.data() + g), oz), iz);
-    const __m128 z1 = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(node.maxZ.data() + g), oz), iz);
-    const __m128 near = _mm_max_ps(_mm_max_ps(_mm_min_ps(x0, x1), _mm_min_ps(y0, y1)),
-                                   _mm_max_ps(_mm_min_ps(z0, z1), _mm_setzero_ps()));
-    const __m128 far = _mm_min_ps(
-        _mm_mul_ps(
-            _mm_min_ps(_mm_min_ps(_mm_max_ps(x0, x1), _mm_max_ps(y0, y1)), _mm_max_ps(z0, z1)),
-            robust),
-        end);
-    _mm_storeu_ps(enter.data() + g, near);
-    hits |= _mm_movemask_ps(_mm_cmple_ps(near, far)) << g;
-  }
-#else
-  for (std::size_t i = 0; i < Width; ++i) {
-    const glm::vec3 lo(node.minX[i], node.minY[i], node.minZ[i]);
-    const glm::vec3 hi(node.maxX[i], node.maxY[i], node.maxZ[i]);
-    const glm::vec3 t0 = (lo - origin) * inverse, t1 = (hi - origin) * inverse;
-    const glm::vec3 n = glm::min(t0, t1), f = glm::max(t0, t1);
-    enter[i] = std::max(std::max(n.x, n.y), std::max(n.z, 0.0f));
-    const float exit = std::min(std::min(std::min(f.x, f.y), f.z) * kRobustExit, limit);
-    hits |= (enter[i] <= exit) << i;
-  }
-#endif
-  return hits;
 }
 
 }  // namespace
@@ -174,6 +124,7 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
     std::uint32_t child;
     float enter;
   };
+  const engine::SlabRay ray(origin, inverse);
   std::array<Pending, kStackSize> stack;
   int top = 0;
   std::uint32_t current = root;
@@ -183,7 +134,7 @@ bool SurfaceColliders::Raycast(const glm::vec3& origin, const glm::vec3& directi
     } else {
       const Node& node = nodes[current];
       std::array<float, kWidth> enter;
-      int hits = EnterBoxes(node, inverse, origin, best, enter) & ((1 << node.count) - 1);
+      int hits = ray.Enter(node, best, enter) & ((1 << node.count) - 1);
       if (hits) {
         // Into the nearest box first; the others wait on the stack, the nearer on top, so a
         // hit found early lets the farther chunks be skipped.
