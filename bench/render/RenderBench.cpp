@@ -71,6 +71,8 @@ std::optional<IntactPlanet> MeasureIntact(BattleScenario& battle) {
   voxel::VoxelVolume* volume = BattleProbe::PlanetVolume();
   if (!volume) return std::nullopt;
   IntactPlanet intact;
+  // What drawing the planet costs: every redraw draws it all, as a frame of a turning camera does.
+  sdl.GetRenderer().SetHeldLayer(false);
   for (int i = 0; i < kRedrawsUnmeasured; ++i) sdl.Redraw();
   for (int i = 0; i < kRedraws; ++i) {
     const Clock::time_point start = Clock::now();
@@ -105,6 +107,7 @@ void RenderFrameTwoThreads(benchmark::State& state) {
   std::vector<double> frameMs;
   double allocationsPerFrame = 0.0, driverAllocationsPerFrame = 0.0;
   double residentBeforeMb = 0.0, residentAfterMb = 0.0, heapGrowthMb = 0.0;
+  int layerWholeFrames = 0, layerPartFrames = 0;
   int warmUpFrames = 0, launches = 0, startTriangles = 0, endTriangles = 0, driverObjects = 0, steadyGrowth = 0;
   for (auto _ : state) {
     std::string error;
@@ -124,7 +127,12 @@ void RenderFrameTwoThreads(benchmark::State& state) {
       const std::size_t residentBefore = ResidentBytes();
       const std::size_t heapBefore = HeapInUse();
       MainThreadAllocations::TraceNext(MainThreadAllocations::TraceRequested());
-      for (int i = 0; i < kSteadyFrames; ++i) frameMs.push_back(battle.Frame());
+      for (int i = 0; i < kSteadyFrames; ++i) {
+        frameMs.push_back(battle.Frame());
+        const engine::RenderStats& drawn = battle.Platform()->GetRenderer().LastFrameStats();
+        layerWholeFrames += drawn.layerRedrawnWhole ? 1 : 0;
+        layerPartFrames += drawn.layerPartsRedrawn > 0 ? 1 : 0;
+      }
       MainThreadAllocations::TraceNext(0);
       residentBeforeMb = Megabytes(residentBefore);
       residentAfterMb = Megabytes(ResidentBytes());
@@ -180,6 +188,9 @@ void RenderFrameTwoThreads(benchmark::State& state) {
   state.counters["battle_triangles_start"] = startTriangles;
   state.counters["battle_triangles_end"] = endTriangles;
   state.counters["steady_launches"] = launches;
+  // Of the measured frames, those that drew the held layer (sky and planet) again, whole or in parts.
+  state.counters["layer_whole_frames"] = layerWholeFrames;
+  state.counters["layer_part_frames"] = layerPartFrames;
   state.counters["warm_up_s"] = warmUpFrames / 60.0;
   // Pooled objects and routine-frame slabs made while measuring (0 when the warm-up was long enough).
   state.counters["steady_pool_growth"] = steadyGrowth;

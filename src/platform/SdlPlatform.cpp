@@ -333,6 +333,9 @@ bool SdlPlatform::CaptureDue() const {
 
 void SdlPlatform::DrawFrame() {
   if (windowLost || !DrawsThisFrame()) return;
+  // A window destroyed since the events were read has no pixels left to draw into; copying the
+  // frame into it would write past what the driver kept of it.
+  if (askWindowSystem && !WindowSystemSize()) return;
   SDL_GL_MakeCurrent(window, context);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   renderer->Render(engine::Screen::Width(), engine::Screen::Height());

@@ -36,6 +36,9 @@ class SizedGlFrameTest : public engine::EngineTest {
     if (!shared) GTEST_SKIP() << "No OpenGL 3.3 or GL ES 3.0 context could be created on this machine.";
     engine::EngineTest::SetUp();
     shared->Attach(*app);
+    // These suites look at what each frame draws; the held layer, which skips what did not
+    // change, has a suite of its own.
+    shared->GetRenderer().SetHeldLayer(false);
     engine::Screen::SetSize(kWidth, kHeight);
     engine::UiDrawList::Frame().Clear();
   }

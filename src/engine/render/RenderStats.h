@@ -10,6 +10,8 @@ struct RenderStats {
   int instances = 0;       // objects drawn (an instanced call counts each instance)
   int triangles = 0;
   int occludedDraws = 0;   // renderers skipped because their bounding box was hidden
+  bool layerRedrawnWhole = false;  // the held layer was drawn again everywhere
+  int layerPartsRedrawn = 0;       // or only in this many rectangles
 };
 
 }  // namespace engine

@@ -49,6 +49,7 @@ Renderer::Renderer()
       starMesh(StarMesh()),
       boxMesh(MeshPrimitives::Box()) {
   queue.Reserve(kQueueItemsReserved, kQueueInstancesReserved);
+  waiting.reserve(kQueueItemsReserved);
 }
 
 Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
@@ -84,23 +85,35 @@ void Renderer::Render() { Render(Screen::Width(), Screen::Height()); }
 void Renderer::Render(int width, int height, bool drawUi) {
   GlStateGuard guard;
   stats = RenderStats{};
+  frameSize = {width, height};
+  GLint drawTarget = 0, readTarget = 0, samples = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+  glGetIntegerv(GL_SAMPLES, &samples);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   const Camera* camera = Camera::Main();
+  // A multisampled frame cannot take a copy of single-sampled pixels.
+  bool resized = false;
+  const bool layered = camera && heldLayerOn && samples == 0 && targets.Ensure(width, height, resized);
+  if (resized) layer.Forget();
+  if (!layered) layer.Forget();
   const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(background.r, background.g, background.b, background.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!layered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (camera) {
-    if (camera->clearFlags == CameraClearFlags::Starfield) DrawStars(*camera, height);
-    DrawScene(*camera, height);
+    DrawScene(*camera, width, height, layered);
   } else {
     meshes.Sweep();
   }
+  if (layered) targets.EndScene(static_cast<std::uint32_t>(drawTarget));
   if (drawUi) stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
   textures.Sweep();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
 }
 
 void Renderer::DrawStars(const Camera& camera, int height) {
@@ -137,19 +150,16 @@ void Renderer::SetCulling(bool cull) {
   }
 }
 
-void Renderer::DrawScene(const Camera& camera, int height) {
-  collector.Collect(camera, queue, height);
-  // The new queue has let go of the meshes swapped out since the last frame: sweeping them
-  // before drawing frees their entries for the meshes that replaced them.
-  meshes.Sweep();
-  UploadInstances();
+SceneLighting Renderer::LightingFor(const Camera& camera) {
   const Light* sun = Light::Main();
   const glm::vec3 eye = camera.transform->Position();
-  const SceneLighting light = sun ? SceneLighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor,
-                                        sun->color * sun->fillIntensity, eye}
-                             : SceneLighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f),
-                                        glm::vec3(Light::kDefaultFill), eye};
-  const glm::mat4 viewProj = camera.CullingMatrix();
+  return sun ? SceneLighting{sun->Direction(), sun->color * sun->intensity, sun->ambientColor,
+                             sun->color * sun->fillIntensity, eye}
+             : SceneLighting{glm::normalize(glm::vec3(1.0f, -1.0f, 1.0f)), glm::vec3(1.0f), glm::vec3(0.18f),
+                             glm::vec3(Light::kDefaultFill), eye};
+}
+
+void Renderer::BeginOpaque() {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // The view is left-handed (+Z ahead), so a face whose cross(b - a, c - a) points at the
@@ -166,7 +176,26 @@ void Renderer::DrawScene(const Camera& camera, int height) {
   glVertexAttrib4f(3, 1.0f, 1.0f, 1.0f, 1.0f);
   boundProgram = nullptr;
   boundMaterial = 0;
-  DrawOpaque(camera, viewProj, light);
+}
+
+void Renderer::DrawScene(const Camera& camera, int width, int height, bool layered) {
+  collector.Collect(camera, queue, height);
+  // The new queue has let go of the meshes swapped out since the last frame: sweeping them
+  // before drawing frees their entries for the meshes that replaced them.
+  meshes.Sweep();
+  UploadInstances();
+  const SceneLighting light = LightingFor(camera);
+  const glm::mat4 viewProj = camera.CullingMatrix();
+  const bool stars = camera.clearFlags == CameraClearFlags::Starfield;
+  if (layered) {
+    const LayerView view{viewProj, light, camera.backgroundColor, stars, width, height};
+    DrawLayer(camera, view, layer.Plan(view, queue));
+    targets.BeginScene();
+  } else if (stars) {
+    DrawStars(camera, height);
+  }
+  BeginOpaque();
+  DrawOpaque(camera, viewProj, light, layered ? Pieces::Others : Pieces::All);
   // Blended surfaces test against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
@@ -178,6 +207,34 @@ void Renderer::DrawScene(const Camera& camera, int height) {
   }
   glDepthMask(GL_TRUE);
   SetCulling(false);
+}
+
+// Into the layer's framebuffer: the sky and the occlusion-tested pieces, everywhere or only in
+// the parts the plan names (there every piece whose box reaches the part is drawn, so what the
+// changed pieces uncovered is filled in).
+void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw) {
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.Layer());
+  if (redraw == HeldLayer::Redraw::Nothing) return;
+  glDepthMask(GL_TRUE);
+  if (redraw == HeldLayer::Redraw::Whole) {
+    stats.layerRedrawnWhole = true;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.stars) DrawStars(camera, view.height);
+    BeginOpaque();
+    DrawOpaque(camera, view.viewProj, view.light, Pieces::Held);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  for (const ScreenRect& part : layer.Parts()) {
+    ++stats.layerPartsRedrawn;
+    glScissor(part.x0, part.y0, part.Width(), part.Height());
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (view.stars) DrawStars(camera, view.height);
+    BeginOpaque();
+    DrawOpaque(camera, view.viewProj, view.light, Pieces::Held, &part);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::DrawDebris(const glm::mat4& viewProj, const SceneLighting& light) {
@@ -201,13 +258,23 @@ void Renderer::SetInterior(ShaderProgram& program, const PlanetInterior& interio
 // those hidden then wait for the rest and are drawn only where their box shows past it.
 // (Drawing their depth first, to shade each pixel once, costs a software renderer more in
 // triangles than it saves in pixels.)
-void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light) {
-  occlusion.BeginFrame();
+void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces,
+                          const ScreenRect* part) {
+  // Without the layer's pieces there is nothing to test: the queries wait for the next pass
+  // that has them.
+  const bool tested = pieces != Pieces::Others;
+  if (tested) occlusion.BeginFrame();
   waiting.clear();
   const glm::vec3 eye = camera.transform->Position();
   // A box the near plane cuts would hide what it bounds: from inside or next to one, it is drawn.
   const float margin = camera.nearClipPlane * 2.0f;
   for (const DrawItem& item : queue.opaque) {
+    if ((item.occlusionKey != 0 && pieces == Pieces::Others) || (item.occlusionKey == 0 && pieces == Pieces::Held)) {
+      continue;
+    }
+    if (part && !HeldLayer::BoxRect(viewProj, queue.instances[item.boxInstance], frameSize.x, frameSize.y).Overlaps(*part)) {
+      continue;
+    }
     if (item.occlusionKey == 0) {
       Draw(item, viewProj, light);
     } else if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
@@ -230,7 +297,7 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
       }
     }
   }
-  occlusion.EndFrame();
+  if (tested) occlusion.EndFrame();
 }
 
 // Every waiting item's box against the depth drawn so far, writing nothing (the colour is already

@@ -16,6 +16,8 @@
 #include "engine/render/DebrisRenderer.h"
 #include "engine/render/GpuMeshCache.h"
 #include "engine/render/GpuTextureCache.h"
+#include "engine/render/HeldLayer.h"
+#include "engine/render/LayerTargets.h"
 #include "engine/render/OcclusionCulling.h"
 #include "engine/render/PlanetInterior.h"
 #include "engine/render/RenderQueue.h"
@@ -47,14 +49,25 @@ class Renderer {
   const GpuMeshCache& MeshCache() const { return meshes; }
   // Off: every occlusion-tested renderer is drawn (for comparing pictures).
   void SetOcclusionCulling(bool on) { occlusion.SetEnabled(on); }
+  // On (the default): the sky and the occlusion-tested pieces are kept in a layer of their own
+  // and drawn again only where they changed (HeldLayer). Off: every frame draws all of them.
+  void SetHeldLayer(bool on) { heldLayerOn = on; }
 
  private:
+  // Which opaque items a pass draws: all, only the occlusion-tested pieces the layer holds, or
+  // only the others.
+  enum class Pieces { All, Held, Others };
   void DrawStars(const Camera& camera, int height);
-  void DrawScene(const Camera& camera, int height);
+  void DrawScene(const Camera& camera, int width, int height, bool layered);
+  void DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw);
+  void BeginOpaque();
+  static SceneLighting LightingFor(const Camera& camera);
   void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
   void UploadInstances();
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light);
-  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light);
+  // With `part`, only the pieces whose box reaches it (the scissor keeps the drawing inside).
+  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces,
+                  const ScreenRect* part = nullptr);
   void TestBoxes(const glm::mat4& viewProj);
   static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
@@ -87,6 +100,10 @@ class Renderer {
   const ShaderProgram* boundProgram = nullptr;
   std::uint64_t boundMaterial = 0;
   bool culling = false;
+  HeldLayer layer;
+  LayerTargets targets;
+  glm::ivec2 frameSize{0};  // of the frame being drawn
+  bool heldLayerOn = true;
   RenderStats stats;
 };
 

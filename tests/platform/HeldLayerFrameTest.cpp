@@ -1,0 +1,136 @@
+// Frames drawn from the held layer against the same frames drawn afresh: after every kind of
+// change between two frames, the layer's picture is the fresh one, pixel for pixel, and a frame
+// in which the held pieces did not change draws none of them.
+#include <functional>
+
+#include "GlFrameFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace platform {
+namespace {
+
+using engine::GameObject;
+
+class HeldLayerFrame : public SizedGlFrameTest<200, 120> {
+ protected:
+  void SetUp() override {
+    SizedGlFrameTest::SetUp();
+    if (IsSkipped()) return;
+    Platform().GetRenderer().SetHeldLayer(true);
+    camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    camera->transform->SetPosition({0, 0, -20});
+    camera->clearFlags = engine::CameraClearFlags::Starfield;  // the sky is part of the layer
+    // A wall of held pieces, one hidden behind another, and a weapon that is not held.
+    front = Piece({0, 0, -4}, 3.0f, {1, 0, 0, 1});
+    behind = Piece({0, 0, 4}, 2.0f, {0, 1, 0, 1});
+    // A box: round shapes are drawn by coarser cuts of themselves, which an edit does not reach.
+    side = Piece({5, 1, 0}, 1.5f, {0, 0, 1, 1});
+    side->mesh = engine::MeshPrimitives::Box();
+    // More of the planet along the top, which no change reaches: a part redraws less than all.
+    for (int i = 0; i < 8; ++i) {
+      engine::MeshRenderer* top = Piece({-7.0f + 2.0f * static_cast<float>(i), 7.5f, 2.0f}, 0.8f, {0.5f, 0.5f, 0.5f, 1});
+      top->mesh = engine::MeshPrimitives::Sphere(0.8f, 48, 24);
+      top->mesh->coarser.reset();  // drawn in full, as a chunk is
+    }
+    weapon = GameObject::Create("Weapon")->AddComponent<engine::MeshRenderer>();
+    weapon->mesh = engine::MeshPrimitives::Box();
+    weapon->sharedMaterial = std::make_shared<engine::Material>();
+    weapon->sharedMaterial->color = {1, 1, 0, 1};
+    weapon->transform->SetPosition({-5, -2, -8});
+  }
+  engine::MeshRenderer* Piece(const glm::vec3& at, float radius, const glm::vec4& color) {
+    GameObject* go = GameObject::Create("Piece");
+    go->transform->SetPosition(at);
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->mesh = engine::MeshPrimitives::Sphere(radius, 24, 12);
+    r->sharedMaterial = std::make_shared<engine::Material>();
+    r->sharedMaterial->color = color;
+    r->occlusionCulled = true;
+    return r;
+  }
+  const engine::RenderStats& Stats() { return Platform().GetRenderer().LastFrameStats(); }
+  std::shared_ptr<engine::Texture2D> FreshFrame() {
+    Platform().GetRenderer().SetHeldLayer(false);
+    auto fresh = Frame();
+    Platform().GetRenderer().SetHeldLayer(true);
+    return fresh;
+  }
+
+  engine::Camera* camera = nullptr;
+  engine::MeshRenderer* front = nullptr;
+  engine::MeshRenderer* behind = nullptr;
+  engine::MeshRenderer* side = nullptr;
+  engine::MeshRenderer* weapon = nullptr;
+};
+
+TEST_F(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
+  enum class Expect { Nothing, Parts, Whole };
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    Expect redraw;
+  };
+  const Case cases[] = {
+      {"nothing changes", [] {}, Expect::Nothing},
+      {"the weapon moves", [&] { weapon->transform->SetPosition({-4, 2, -9}); }, Expect::Nothing},
+      {"a held piece shrinks and uncovers the one behind",
+       [&] { front->mesh = engine::MeshPrimitives::Sphere(1.0f, 24, 12); }, Expect::Parts},
+      {"a held piece moves", [&] { side->transform->SetPosition({4, -2, 1}); }, Expect::Parts},
+      {"a held piece's mesh is edited in place",
+       [&] {
+         for (glm::vec3& p : side->mesh->positions) p *= 0.5f;
+         side->mesh->MarkChanged();
+       },
+       Expect::Parts},
+      {"a held piece's material changes colour", [&] { behind->sharedMaterial->color = {1, 0, 1, 1}; }, Expect::Parts},
+      {"a held piece goes", [&] { front->SetEnabled(false); }, Expect::Parts},
+      {"a held piece comes back", [&] { front->SetEnabled(true); }, Expect::Parts},
+      {"the camera moves", [&] { camera->transform->SetPosition({1, 0, -19}); }, Expect::Whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame();  // the layer as it stands
+    c.change();
+    const auto held = Frame();
+    const engine::RenderStats stats = Stats();
+    switch (c.redraw) {
+      case Expect::Nothing:
+        EXPECT_EQ(stats.triangles, static_cast<int>(weapon->mesh->indices.size() / 3)) << "only the weapon";
+        EXPECT_FALSE(stats.layerRedrawnWhole);
+        EXPECT_EQ(stats.layerPartsRedrawn, 0);
+        break;
+      case Expect::Parts:
+        EXPECT_FALSE(stats.layerRedrawnWhole);
+        EXPECT_GT(stats.layerPartsRedrawn, 0);
+        break;
+      case Expect::Whole:
+        EXPECT_TRUE(stats.layerRedrawnWhole);
+        break;
+    }
+    const auto fresh = FreshFrame();
+    ASSERT_EQ(held->pixels.size(), fresh->pixels.size());
+    long different = 0;
+    for (std::size_t i = 0; i < held->pixels.size(); ++i) different += held->pixels[i] != fresh->pixels[i];
+    EXPECT_EQ(different, 0) << "bytes differing from the frame drawn afresh";
+  }
+}
+
+TEST_F(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {
+  Frame();
+  const int everything = Stats().triangles;
+  Frame();
+  EXPECT_EQ(Stats().triangles, static_cast<int>(weapon->mesh->indices.size() / 3))
+      << "only the weapon, of " << everything << " triangles in all";
+  // The picture of a photo without the interface at another size is drawn whole, and the game's
+  // next frame at its own size too.
+  Platform().GetRenderer().Render(100, 60, false);
+  EXPECT_TRUE(Stats().layerRedrawnWhole);
+  Frame();
+  EXPECT_TRUE(Stats().layerRedrawnWhole);
+}
+
+}  // namespace
+}  // namespace platform
