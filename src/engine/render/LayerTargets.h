@@ -2,11 +2,15 @@
 // a depth buffer of the same formats (so one copies into the other as a plain block copy, which a
 // software renderer does in a fraction of a millisecond): the layer itself, kept from frame to
 // frame, and the scene, which starts each frame as a copy of the layer, gets the rest of the
-// scene drawn over it and is then copied, colour only, into the frame's own framebuffer. Needs
-// the renderer's current GL context for its whole life.
+// scene drawn over it and is then copied, colour only, into the frame's own framebuffer (in a
+// browser, drawn across it as a texture). Needs the renderer's current GL context for its whole
+// life.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include "engine/render/ShaderProgram.h"
 
 namespace engine {
 
@@ -25,13 +29,18 @@ class LayerTargets {
   // Copies the layer's colour and depth into the scene and leaves the scene bound for drawing.
   void BeginScene() const;
   // Copies the scene's colour into `target` and leaves `target` bound.
-  void EndScene(std::uint32_t target) const;
+  void EndScene(std::uint32_t target);
 
  private:
   void Release();
 
   std::uint32_t framebuffers[2] = {};
-  std::uint32_t colors[2] = {};
+  void DrawScene();
+
+  std::uint32_t layerColor = 0;   // a renderbuffer
+  std::uint32_t sceneColor = 0;   // a texture, so that it can also be drawn
+  std::unique_ptr<ShaderProgram> copy;  // made on first use where the scene is drawn across
+  std::uint32_t copyVertexArray = 0;
   std::uint32_t depths[2] = {};
   int width = 0;
   int height = 0;

@@ -105,6 +105,21 @@ void main() {
 }
 )";
 
+const char* const kCopyVertex = R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(
+uniform sampler2D uFrame;
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 const char* const kUnlitFragment = R"(
 uniform sampler2D uMainTex;
 uniform vec4 uColor;

@@ -19,6 +19,9 @@ extern const char* const kUnlitFragment;
 extern const char* const kTriplanarFragment;
 extern const char* const kStarVertex;
 extern const char* const kStarFragment;
+// One triangle over the whole frame (no attributes) showing a texture pixel for pixel.
+extern const char* const kCopyVertex;
+extern const char* const kCopyFragment;
 // UI attributes: 0 position (pixels), 1 uv, 2 colour, 3 mode (1: texture red is coverage).
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
