@@ -14,12 +14,15 @@ namespace {
 
 using engine::GameObject;
 
-class HeldLayerFrame : public SizedGlFrameTest<200, 120> {
+// Run with the layer copied into the frame, as on the desktop, and drawn across it, as in a
+// browser.
+class HeldLayerFrame : public SizedGlFrameTest<200, 120>, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     SizedGlFrameTest::SetUp();
     if (IsSkipped()) return;
     Platform().GetRenderer().SetHeldLayer(true);
+    Platform().GetRenderer().SetHeldLayerDrawnAcross(GetParam());
     camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 0, -20});
     camera->clearFlags = engine::CameraClearFlags::Starfield;  // the sky is part of the layer
@@ -51,6 +54,10 @@ class HeldLayerFrame : public SizedGlFrameTest<200, 120> {
     r->occlusionCulled = true;
     return r;
   }
+  void TearDown() override {
+    if (!IsSkipped()) Platform().GetRenderer().SetHeldLayerDrawnAcross(false);
+    SizedGlFrameTest::TearDown();
+  }
   const engine::RenderStats& Stats() { return Platform().GetRenderer().LastFrameStats(); }
   std::shared_ptr<engine::Texture2D> FreshFrame() {
     Platform().GetRenderer().SetHeldLayer(false);
@@ -66,7 +73,7 @@ class HeldLayerFrame : public SizedGlFrameTest<200, 120> {
   engine::MeshRenderer* weapon = nullptr;
 };
 
-TEST_F(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
+TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
   enum class Expect { Nothing, Parts, Whole };
   struct Case {
     const char* name;
@@ -118,7 +125,7 @@ TEST_F(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
   }
 }
 
-TEST_F(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {
+TEST_P(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {
   Frame();
   const int everything = Stats().triangles;
   Frame();
@@ -131,6 +138,9 @@ TEST_F(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {
   Frame();
   EXPECT_TRUE(Stats().layerRedrawnWhole);
 }
+
+INSTANTIATE_TEST_SUITE_P(CopiedOrDrawnAcross, HeldLayerFrame, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "DrawnAcross" : "Copied"; });
 
 }  // namespace
 }  // namespace platform

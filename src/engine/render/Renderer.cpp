@@ -88,6 +88,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
   frameSize = {width, height};
   GLint drawTarget = 0, readTarget = 0, samples = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
+  frameTarget = static_cast<std::uint32_t>(drawTarget);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
   glGetIntegerv(GL_SAMPLES, &samples);
   glViewport(0, 0, width, height);
@@ -190,7 +191,7 @@ void Renderer::DrawScene(const Camera& camera, int width, int height, bool layer
   if (layered) {
     const LayerView view{viewProj, light, camera.backgroundColor, stars, width, height};
     DrawLayer(camera, view, layer.Plan(view, queue));
-    targets.BeginScene();
+    targets.BeginScene(frameTarget);
   } else if (stars) {
     DrawStars(camera, height);
   }

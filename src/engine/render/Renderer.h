@@ -52,6 +52,12 @@ class Renderer {
   // On (the default): the sky and the occlusion-tested pieces are kept in a layer of their own
   // and drawn again only where they changed (HeldLayer). Off: every frame draws all of them.
   void SetHeldLayer(bool on) { heldLayerOn = on; }
+  // On: a frame starts by drawing the layer across its framebuffer, as in a browser (the
+  // default there), instead of copying it (for tests of that path on the desktop).
+  void SetHeldLayerDrawnAcross(bool on) {
+    targets.SetDrawsAcross(on);
+    layer.Forget();
+  }
 
  private:
   // Which opaque items a pass draws: all, only the occlusion-tested pieces the layer holds, or
@@ -102,7 +108,8 @@ class Renderer {
   bool culling = false;
   HeldLayer layer;
   LayerTargets targets;
-  glm::ivec2 frameSize{0};  // of the frame being drawn
+  glm::ivec2 frameSize{0};      // of the frame being drawn
+  std::uint32_t frameTarget = 0;  // the framebuffer it is drawn into
   bool heldLayerOn = true;
   RenderStats stats;
 };

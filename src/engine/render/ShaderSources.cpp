@@ -113,10 +113,13 @@ void main() {
 )";
 
 const char* const kCopyFragment = R"(
-uniform sampler2D uFrame;
+uniform sampler2D uColor;
+uniform sampler2D uDepth;
 out vec4 fragColor;
 void main() {
-  fragColor = texelFetch(uFrame, ivec2(gl_FragCoord.xy), 0);
+  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(uColor, pixel, 0);
+  gl_FragDepth = texelFetch(uDepth, pixel, 0).r;
 }
 )";
 
