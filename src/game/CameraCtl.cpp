@@ -114,8 +114,7 @@ void CameraCtl::Shake(float amplitude, float seconds) {
 }
 
 void CameraCtl::TakeOffShake() {
-  transform->SetPosition(transform->Position() - shakeOffset);
-  shakeOffset = glm::vec3(0.0f);
+  if (camera) camera->imageShift = glm::vec2(0.0f);
 }
 
 void CameraCtl::LateUpdate() {
@@ -129,6 +128,14 @@ void CameraCtl::LateUpdate() {
   shakeLeft = std::max(0.0f, shakeLeft - engine::Time::UnscaledDeltaTime());
   const float left = shakeLeft / shakeSeconds;
   // Eases out: strong at the strike, fading quadratically to nothing.
-  shakeOffset = SwayDirection(engine::Time::UnscaledTime()) * (shakeAmplitude * left * left / 1.5f);
-  transform->SetPosition(transform->Position() + shakeOffset);
+  const glm::vec3 sway = SwayDirection(engine::Time::UnscaledTime()) * (shakeAmplitude * left * left / 1.5f);
+  // The picture moves as it would if the camera moved by `sway` across its view, seen at the
+  // planet; the camera itself stays, so the planet's kept picture stays whole during a shake.
+  const engine::Transform* pivot = target.Get();
+  if (!camera || !pivot) return;
+  const float distance = glm::distance(transform->Position(), pivot->Position());
+  if (!(distance > 1e-3f)) return;
+  const glm::mat4 projection = camera->ProjectionMatrix();
+  const glm::vec2 across(glm::dot(sway, transform->Right()), glm::dot(sway, transform->Up()));
+  camera->imageShift = -across * glm::vec2(projection[0][0], projection[1][1]) * (0.5f / distance);
 }

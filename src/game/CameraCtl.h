@@ -1,7 +1,7 @@
 // Sits on the scene camera: hands the camera to the rest of the game, orbits it around the
 // target while one finger drags outside the UI (unless a press weapon is being held), zooms it
 // between a close view of the surface and the whole planet with two fingers or the mouse wheel,
-// and sways it briefly when a strike lands (see ImpactFeel).
+// and sways its picture briefly when a strike lands (see ImpactFeel).
 #pragma once
 
 #include <functional>
@@ -28,8 +28,9 @@ class CameraCtl : public engine::Component {
   const CameraZoom& Zoom() const { return zoom; }
   // Whether a press weapon is aimed: the camera neither turns nor shakes meanwhile.
   bool RotationBlocked() const;
-  // Sways the camera by up to `amplitude` world units, easing out over `seconds`; a stronger
-  // sway replaces a weaker one still running. Ignored while a press weapon is aimed.
+  // Sways the picture (Camera::imageShift) as a sway of the camera by up to `amplitude` world
+  // units would, easing out over `seconds`; a stronger sway replaces a weaker one still running.
+  // Ignored while a press weapon is aimed.
   void Shake(float amplitude, float seconds);
   float ShakeAmplitude() const { return shakeAmplitude; }
 
@@ -53,5 +54,4 @@ class CameraCtl : public engine::Component {
   float shakeAmplitude = 0.0f;
   float shakeSeconds = 0.0f;
   float shakeLeft = 0.0f;
-  glm::vec3 shakeOffset{0.0f};  // added after the frame's moves, taken off before the next
 };

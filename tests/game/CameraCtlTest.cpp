@@ -3,6 +3,8 @@
 // the finger has come up.
 #include "game/CameraCtl.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -158,6 +160,24 @@ TEST_F(CameraCtlTest, DragBegunOnTheUiDoesNotTurn) {
   Finger(beside, TouchPhase::Began);
   Finger(beside + glm::vec2(10, 0), TouchPhase::Moved);
   ExpectPose(ExpectedPose({10, 0}));
+}
+
+// A shake moves the picture, a few pixels at the target's distance for its amplitude, and
+// eases back to none; the camera itself never leaves its place (the planet's kept picture
+// stays valid through it).
+TEST_F(CameraCtlTest, AShakeMovesThePictureNotTheCameraAndEasesOut) {
+  engine::Camera* camera = ctl->Camera();
+  ctl->Shake(0.3f, 0.3f);
+  float largest = 0.0f;
+  for (int frame = 0; frame < 30; ++frame) {
+    Step();
+    largest = std::max(largest, glm::length(camera->imageShift));
+    ExpectPose(ExpectedPose({0, 0}));
+  }
+  // At 10 units a 60-degree view spans about 11.5 units: 0.3 units is under 3% of it.
+  EXPECT_GT(largest, 0.001f);
+  EXPECT_LT(largest, 0.03f);
+  EXPECT_EQ(camera->imageShift, glm::vec2(0.0f)) << "gone once its time is over";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Frames drawn from the held layer against the same frames drawn afresh: after every kind of
 // change between two frames, the layer's picture is the fresh one, pixel for pixel, and a frame
 // in which the held pieces did not change draws none of them.
+#include <algorithm>
 #include <functional>
 
 #include "GlFrameFixture.h"
@@ -123,6 +124,34 @@ TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
     for (std::size_t i = 0; i < held->pixels.size(); ++i) different += held->pixels[i] != fresh->pixels[i];
     EXPECT_EQ(different, 0) << "bytes differing from the frame drawn afresh";
   }
+}
+
+// A shake moves the whole picture by whole pixels: the layer is shown moved, not drawn again,
+// and the frame is the one drawn afresh with the picture moved (to a level or two of shading,
+// where moved triangles interpolate a pixel a hair apart), but for the strip at the edge that
+// the move uncovers (the background there, not the sky).
+TEST_P(HeldLayerFrame, AShakeMovesTheHeldPictureWithoutDrawingItAgain) {
+  Frame();
+  const glm::ivec2 shift(5, -3);
+  camera->imageShift = glm::vec2(shift) / glm::vec2(kWidth, kHeight);
+  const auto held = Frame();
+  EXPECT_FALSE(Stats().layerRedrawnWhole);
+  EXPECT_EQ(Stats().layerPartsRedrawn, 0);
+  const auto fresh = FreshFrame();
+  long different = 0, compared = 0;
+  for (int y = std::max(0, shift.y); y < std::min(kHeight, kHeight + shift.y); ++y) {
+    for (int x = std::max(0, shift.x); x < std::min(kWidth, kWidth + shift.x); ++x) {
+      ++compared;
+      const glm::vec4 apart = glm::abs(Pixel(*held, x, y) - Pixel(*fresh, x, y));
+      different += std::max({apart.r, apart.g, apart.b}) > 2.5f / 255.0f;
+    }
+  }
+  EXPECT_GT(compared, kWidth * kHeight / 2);
+  EXPECT_EQ(different, 0) << "pixels differing from the frame drawn afresh";
+  // The planet did move: the unmoved picture differs.
+  camera->imageShift = glm::vec2(0.0f);
+  const auto still = Frame();
+  EXPECT_NE(still->pixels, held->pixels);
 }
 
 TEST_P(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {

@@ -25,6 +25,9 @@ class Camera : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::Starfield;  // default Starfield
   std::uint32_t cullingMask = 0xffffffffu;  // layers drawn; default all
   int depth = 0;                            // default 0; Main() is the lowest
+  // The whole picture moved by this share of the viewport (a shake), in whole pixels; default 0.
+  // Only the picture moves: picking and the culling matrix keep the camera where it stands.
+  glm::vec2 imageShift{0.0f};
 
   // The enabled camera with the lowest depth (the first enabled among equals), or null.
   static Camera* Main();

@@ -88,15 +88,26 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
   return true;
 }
 
-void LayerTargets::BeginScene(std::uint32_t target) {
+void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background) {
   if (drawsAcross) {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
-    DrawLayer();
+    DrawLayer(shift, background);
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (shift != glm::ivec2(0)) {
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // The part of the layer that stays inside the frame once moved.
+  const glm::ivec2 size(width, height);
+  const glm::ivec2 from = glm::max(glm::ivec2(0), -shift);
+  const glm::ivec2 to = glm::min(size, size - shift);
+  if (glm::all(glm::lessThan(from, to))) {
+    glBlitFramebuffer(from.x, from.y, to.x, to.y, from.x + shift.x, from.y + shift.y, to.x + shift.x, to.y + shift.y,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
 }
 
@@ -111,7 +122,7 @@ void LayerTargets::EndScene(std::uint32_t target) const {
 
 // Every pixel's colour and depth from the layer. The GL state this draw relies on is set here;
 // the scene's drawing sets its own after it, and the renderer's guard puts the rest back.
-void LayerTargets::DrawLayer() {
+void LayerTargets::DrawLayer(glm::ivec2 shift, const glm::vec4& background) {
   if (!copy) {
     copy = std::make_unique<ShaderProgram>("layer-copy", ShaderSources::kCopyVertex, ShaderSources::kCopyFragment);
     glGenVertexArrays(1, &copyVertexArray);
@@ -131,6 +142,8 @@ void LayerTargets::DrawLayer() {
   glBindTexture(GL_TEXTURE_2D, layerColor);
   glUniform1i(copy->Uniform("uColor"), 0);
   glUniform1i(copy->Uniform("uDepth"), 1);
+  glUniform2i(copy->Uniform("uShift"), shift.x, shift.y);
+  glUniform4f(copy->Uniform("uBackground"), background.r, background.g, background.b, background.a);
   glBindVertexArray(copyVertexArray);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -29,16 +31,17 @@ class LayerTargets {
   std::uint32_t Layer() const { return framebuffers[0]; }
   // What a browser does (the default there); on the desktop, for tests of it.
   void SetDrawsAcross(bool on);
-  // Puts the layer's colour and depth where the rest of the scene is drawn, and leaves that
-  // framebuffer bound: the scene's, or in a browser `target` itself.
-  void BeginScene(std::uint32_t target);
+  // Puts the layer's colour and depth, moved by `shift` pixels, where the rest of the scene is
+  // drawn, and leaves that framebuffer bound: the scene's, or in a browser `target` itself.
+  // What the move uncovers at the frame's edge shows `background`.
+  void BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background);
   // Brings the scene's colour into `target` (nothing left to do in a browser) and leaves
   // `target` bound.
   void EndScene(std::uint32_t target) const;
 
  private:
   void Release();
-  void DrawLayer();
+  void DrawLayer(glm::ivec2 shift, const glm::vec4& background);
 
   std::uint32_t framebuffers[2] = {};  // the layer, then the scene (desktop only)
   std::uint32_t layerColor = 0;        // textures, so that a browser can draw them

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <epoxy/gl.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
@@ -117,11 +118,11 @@ void Renderer::Render(int width, int height, bool drawUi) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
 }
 
-void Renderer::DrawStars(const Camera& camera, int height) {
+void Renderer::DrawStars(const Camera& camera, int height, const glm::mat4& shift) {
   const GpuMesh* gpu = meshes.Get(starMesh);
   if (!gpu || !stars.IsValid()) return;
   // Rotation only: the sky is infinitely far away.
-  const glm::mat4 viewProj = camera.ProjectionMatrix() * glm::mat4(glm::mat3(camera.WorldToCameraMatrix()));
+  const glm::mat4 viewProj = shift * camera.ProjectionMatrix() * glm::mat4(glm::mat3(camera.WorldToCameraMatrix()));
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
@@ -186,14 +187,18 @@ void Renderer::DrawScene(const Camera& camera, int width, int height, bool layer
   meshes.Sweep();
   UploadInstances();
   const SceneLighting light = LightingFor(camera);
-  const glm::mat4 viewProj = camera.CullingMatrix();
   const bool stars = camera.clearFlags == CameraClearFlags::Starfield;
+  // A shake moves the picture by whole pixels: the layer is drawn where the camera stands and
+  // shown moved, and what is drawn over it moves with it.
+  const glm::ivec2 shift(glm::round(camera.imageShift * glm::vec2(width, height)));
+  const glm::mat4 shifted = glm::translate(glm::mat4(1.0f), glm::vec3(2.0f * glm::vec2(shift) / glm::vec2(width, height), 0.0f));
+  const glm::mat4 viewProj = shifted * camera.CullingMatrix();
   if (layered) {
-    const LayerView view{viewProj, light, camera.backgroundColor, stars, width, height};
+    const LayerView view{camera.CullingMatrix(), light, camera.backgroundColor, stars, width, height};
     DrawLayer(camera, view, layer.Plan(view, queue));
-    targets.BeginScene(frameTarget);
+    targets.BeginScene(frameTarget, shift, camera.backgroundColor);
   } else if (stars) {
-    DrawStars(camera, height);
+    DrawStars(camera, height, shifted);
   }
   BeginOpaque();
   DrawOpaque(camera, viewProj, light, layered ? Pieces::Others : Pieces::All);
@@ -220,7 +225,7 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
   if (redraw == HeldLayer::Redraw::Whole) {
     stats.layerRedrawnWhole = true;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (view.stars) DrawStars(camera, view.height);
+    if (view.stars) DrawStars(camera, view.height, glm::mat4(1.0f));
     BeginOpaque();
     DrawOpaque(camera, view.viewProj, view.light, Pieces::Held);
     return;
@@ -231,7 +236,7 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
     glScissor(part.x0, part.y0, part.Width(), part.Height());
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (view.stars) DrawStars(camera, view.height);
+    if (view.stars) DrawStars(camera, view.height, glm::mat4(1.0f));
     BeginOpaque();
     DrawOpaque(camera, view.viewProj, view.light, Pieces::Held, &part);
   }

@@ -63,7 +63,8 @@ class Renderer {
   // Which opaque items a pass draws: all, only the occlusion-tested pieces the layer holds, or
   // only the others.
   enum class Pieces { All, Held, Others };
-  void DrawStars(const Camera& camera, int height);
+  // `shift` moves the picture after projection (a shake).
+  void DrawStars(const Camera& camera, int height, const glm::mat4& shift);
   void DrawScene(const Camera& camera, int width, int height, bool layered);
   void DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw);
   void BeginOpaque();

@@ -115,9 +115,16 @@ void main() {
 const char* const kCopyFragment = R"(
 uniform sampler2D uColor;
 uniform sampler2D uDepth;
+uniform ivec2 uShift;
+uniform vec4 uBackground;
 out vec4 fragColor;
 void main() {
-  ivec2 pixel = ivec2(gl_FragCoord.xy);
+  ivec2 pixel = ivec2(gl_FragCoord.xy) - uShift;
+  if (any(lessThan(pixel, ivec2(0))) || any(greaterThanEqual(pixel, textureSize(uColor, 0)))) {
+    fragColor = uBackground;
+    gl_FragDepth = 1.0;
+    return;
+  }
   fragColor = texelFetch(uColor, pixel, 0);
   gl_FragDepth = texelFetch(uDepth, pixel, 0).r;
 }

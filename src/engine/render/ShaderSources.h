@@ -20,7 +20,7 @@ extern const char* const kTriplanarFragment;
 extern const char* const kStarVertex;
 extern const char* const kStarFragment;
 // One triangle over the whole frame (no attributes) giving every pixel the colour and depth of
-// two textures of the frame's size.
+// two textures of the frame's size, moved by uShift pixels (uBackground where nothing moved in).
 extern const char* const kCopyVertex;
 extern const char* const kCopyFragment;
 // UI attributes: 0 position (pixels), 1 uv, 2 colour, 3 mode (1: texture red is coverage).
