@@ -12,6 +12,8 @@
 #include "battle/BattleScenario.h"
 #include "battle/MainThreadAllocations.h"
 #include "battle/SteadyState.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -31,7 +33,8 @@ constexpr WarmUpLimits kWarmUp{8 * 60, 5 * 60, 20 * 60, 60.0};
 constexpr int kSteadyFrames = 1000;
 constexpr int kRedrawsUnmeasured = 10;  // shaders, uploads, batches and caches settle first
 constexpr int kRedraws = 30;
-constexpr int kComparisonRounds = 3;  // of a full-mesh and a reduced-mesh planet each, alternating
+constexpr int kComparisonRounds = 3;
+constexpr int kTurningFrames = 100;  // of a full-mesh and a reduced-mesh planet each, alternating
 
 // The intact planet as the camera first shows it, the frame redrawn without stepping the game.
 struct IntactPlanet {
@@ -90,6 +93,11 @@ std::optional<IntactPlanet> MeasureIntact(BattleScenario& battle) {
   return intact;
 }
 
+// A small turn of the main camera about the planet at the origin.
+void TurnCamera() {
+  if (engine::Camera* camera = engine::Camera::Main()) camera->transform->RotateAround(glm::vec3(0.0f), glm::vec3(0, 1, 0), 0.5f);
+}
+
 double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 // The intact planet drawn with its reduced or its full-resolution mesh, in a scenario of its own.
@@ -104,7 +112,7 @@ std::optional<IntactPlanet> IntactPlanetDrawn(bool reduceRenderMesh, std::string
 
 void RenderFrameTwoThreads(benchmark::State& state) {
   IntactPlanet full, reduced;
-  std::vector<double> frameMs;
+  std::vector<double> frameMs, turningMs;
   double allocationsPerFrame = 0.0, driverAllocationsPerFrame = 0.0;
   double residentBeforeMb = 0.0, residentAfterMb = 0.0, heapGrowthMb = 0.0;
   int layerWholeFrames = 0, layerPartFrames = 0;
@@ -143,6 +151,12 @@ void RenderFrameTwoThreads(benchmark::State& state) {
       launches = battle.Launches() - launchesBefore;
       steadyGrowth = PooledGrowth() - growthBefore;
       endTriangles = battle.Platform()->GetRenderer().LastFrameStats().triangles;
+      // The same battle while the camera turns: every frame draws the held layer whole, as a
+      // player's drag does.
+      for (int i = 0; i < kTurningFrames; ++i) {
+        TurnCamera();
+        turningMs.push_back(battle.Frame());
+      }
     }
     // After the battle, which has warmed the process up (the first drawn frames of a process are
     // slower for a while, whatever is drawn); alternating, so that what else the machine runs
@@ -191,6 +205,8 @@ void RenderFrameTwoThreads(benchmark::State& state) {
   // Of the measured frames, those that drew the held layer (sky and planet) again, whole or in parts.
   state.counters["layer_whole_frames"] = layerWholeFrames;
   state.counters["layer_part_frames"] = layerPartFrames;
+  state.counters["turning_frame_p50_ms"] = Percentile(turningMs, 0.50);
+  state.counters["turning_frame_p99_ms"] = Percentile(turningMs, 0.99);
   state.counters["warm_up_s"] = warmUpFrames / 60.0;
   // Pooled objects and routine-frame slabs made while measuring (0 when the warm-up was long enough).
   state.counters["steady_pool_growth"] = steadyGrowth;
