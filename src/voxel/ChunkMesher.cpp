@@ -54,6 +54,12 @@ std::uint64_t Row(const Scratch& scratch, int y, int z) {
   return scratch.rows[(y + PaddedChunk::kBefore) + kRows * (z + PaddedChunk::kBefore)] >> 1;
 }
 
+// Gives back the storage of a finished array when more than an eighth of it is unused.
+template <typename T>
+void ShrinkSpare(std::vector<T>& values) {
+  if (values.capacity() - values.size() > values.size() / 8) values.shrink_to_fit();
+}
+
 int VertexSlot(int x, int y, int z) { return ((z * kSpan + y) * kSpan + x) * 3; }
 
 struct EdgeDeltas {
@@ -88,14 +94,25 @@ class Builder {
             RowSigns(&input.samples[y * PaddedChunk::kRow + z * PaddedChunk::kSlice]);
       }
     }
-    const std::size_t vertices = CountCrossings();
-    if (vertices == 0) return;
+    const std::size_t crossings = CountCrossings();
+    if (crossings == 0) return;
+    const bool fresh = out.positions.capacity() == 0;
+    // The centres of fanned cells come on top of the crossings; they are rarely more than a
+    // hundredth of them, so this margin spares the arrays a doubling.
+    const std::size_t vertices = crossings + crossings / 64 + 4;
     out.positions.reserve(vertices);
     out.normals.reserve(vertices);
     if (pristine) out.interior.reserve(vertices);
-    out.indices.reserve(vertices * 6);
+    out.indices.reserve(crossings * 6);
     MakeVertices();
     MakeTriangles();
+    // A fresh mesh is kept as long as its surface is live: storage that ended up well beyond
+    // what it holds is given back. A mesh built into again keeps its room for the next build.
+    if (!fresh) return;
+    ShrinkSpare(out.positions);
+    ShrinkSpare(out.normals);
+    ShrinkSpare(out.interior);
+    ShrinkSpare(out.indices);
   }
 
  private:

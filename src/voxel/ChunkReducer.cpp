@@ -1,6 +1,5 @@
 #include "voxel/ChunkReducer.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,6 +24,7 @@ constexpr std::uint32_t kUnused = std::numeric_limits<std::uint32_t>::max();
 struct Scratch {
   std::vector<std::uint32_t> indices;
   std::vector<std::uint32_t> newIndexOf;
+  std::vector<std::uint32_t> sourceOf;  // per kept vertex, in order of first use: its full-mesh vertex
   std::vector<std::uint32_t> surface;  // triangles of intact surface only
   std::vector<std::uint32_t> cut;      // triangles of cut rock only
   std::vector<std::uint32_t> seam;     // triangles with corners of both
@@ -96,20 +96,26 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
   const bool hasNormals = full.normals.size() == vertexCount;
   const bool hasInterior = full.interior.size() == vertexCount;
   scratch.newIndexOf.assign(vertexCount, kUnused);
+  scratch.sourceOf.clear();
   out.indices.reserve(kept);
-  out.positions.reserve(std::min(vertexCount, kept));
-  if (hasNormals) out.normals.reserve(std::min(vertexCount, kept));
-  if (hasInterior) out.interior.reserve(std::min(vertexCount, kept));
   for (std::size_t i = 0; i < kept; ++i) {
     const std::uint32_t old = scratch.indices[i];
     std::uint32_t& now = scratch.newIndexOf[old];
     if (now == kUnused) {
-      now = static_cast<std::uint32_t>(out.positions.size());
-      out.positions.push_back(full.positions[old]);
-      if (hasNormals) out.normals.push_back(full.normals[old]);
-      if (hasInterior) out.interior.push_back(full.interior[old]);
+      now = static_cast<std::uint32_t>(scratch.sourceOf.size());
+      scratch.sourceOf.push_back(old);
     }
     out.indices.push_back(now);
+  }
+  // The render mesh lives as long as its surface: its arrays get exactly the room they fill.
+  const std::size_t keptVertices = scratch.sourceOf.size();
+  out.positions.reserve(keptVertices);
+  if (hasNormals) out.normals.reserve(keptVertices);
+  if (hasInterior) out.interior.reserve(keptVertices);
+  for (const std::uint32_t old : scratch.sourceOf) {
+    out.positions.push_back(full.positions[old]);
+    if (hasNormals) out.normals.push_back(full.normals[old]);
+    if (hasInterior) out.interior.push_back(full.interior[old]);
   }
 #endif
 }

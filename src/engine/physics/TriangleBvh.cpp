@@ -11,8 +11,10 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <limits>
+#include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/core/Prefetch.h"
 #include "engine/physics/SlabRay.h"
 
@@ -250,12 +252,22 @@ struct TriangleBvh::BuildScratch {
     std::uint32_t child[2];  // of a split
   };
   std::vector<Item> items;
-  std::vector<Node> nodes;  // the tree, copied out once its size is known
+  // The tree with room for kWidth children in every node (child references are node indices
+  // here), packed into quads once it is whole.
+  struct WideNode {
+    WideNode() {}  // filled in by the build; nothing to clear first
+    float minX[kWidth], minY[kWidth], minZ[kWidth];
+    float maxX[kWidth], maxY[kWidth], maxZ[kWidth];
+    std::uint32_t child[kWidth];
+    std::uint32_t count;  // children in use, 2 .. kWidth
+  };
+  std::vector<WideNode> nodes;
+  std::vector<std::uint32_t> firstQuad;  // of each node once packed
 };
 
 void TriangleBvh::Build(std::span<const glm::vec3> positions,
                         std::span<const std::uint32_t> indices) {
-  nodes.clear();
+  quads.clear();
   leaves.clear();
   triangleCount = 0;
   root = kNoChild;
@@ -302,14 +314,21 @@ void TriangleBvh::Build(std::span<const glm::vec3> positions,
     rootMax = scratch.items[0].max;
     return;
   }
+  if (leafCount > kMaxLeaves) {
+    Log::Warning("TriangleBvh: " + std::to_string(count) +
+                 " triangles are more than a collider holds; it is left empty");
+    leaves.clear();
+    triangleCount = 0;
+    return;
+  }
   const std::uint32_t top = SplitLeaves(scratch);
-  root = 0;
   scratch.nodes.resize(1);
-  BuildNode(scratch, root, top);
-  nodes.assign(scratch.nodes.begin(), scratch.nodes.end());
+  BuildNode(scratch, 0, top);
+  PackNodes(scratch);
+  root = scratch.nodes[0].count - 1;  // the root's quads come first
   rootMin = scratch.items[top].min;
   rootMax = scratch.items[top].max;
-  rootNode = nodes[root];
+  std::copy_n(quads.begin(), QuadsOf(root), rootQuads.begin());
 }
 
 // Runs of up to kLeafSize triangles in Morton order make the leaves. A run stops early where the
@@ -420,7 +439,7 @@ void TriangleBvh::BuildNode(BuildScratch& scratch, std::uint32_t index, std::uin
       scratch.nodes.emplace_back();
     }
   }
-  Node& node = scratch.nodes[index];
+  BuildScratch::WideNode& node = scratch.nodes[index];
   for (int c = 0; c < count; ++c) {
     const BuildScratch::Item& item = items[child[c]];
     node.child[c] = ref[c];
@@ -431,15 +450,48 @@ void TriangleBvh::BuildNode(BuildScratch& scratch, std::uint32_t index, std::uin
     node.maxY[c] = item.max.y;
     node.maxZ[c] = item.max.z;
   }
-  // Unused lanes get an inverted box: tested along with the others, they never hit.
-  for (int c = count; c < kWidth; ++c) {
-    node.child[c] = kNoChild;
-    node.minX[c] = node.minY[c] = node.minZ[c] = std::numeric_limits<float>::max();
-    node.maxX[c] = node.maxY[c] = node.maxZ[c] = -std::numeric_limits<float>::max();
-  }
   node.count = static_cast<std::uint32_t>(count);
   for (int c = 0; c < count; ++c) {
     if (child[c] >= leafCount) BuildNode(scratch, ref[c], child[c]);
+  }
+}
+
+// Each node in turn takes the quads its children fill, and its children's references name their
+// first quad and count.
+void TriangleBvh::PackNodes(BuildScratch& scratch) {
+  const std::vector<BuildScratch::WideNode>& wide = scratch.nodes;
+  std::vector<std::uint32_t>& first = scratch.firstQuad;
+  first.resize(wide.size());
+  std::uint32_t total = 0;
+  for (std::size_t n = 0; n < wide.size(); ++n) {
+    first[n] = total;
+    total += (wide[n].count + 3) / 4;
+  }
+  quads.resize(total);
+  for (std::size_t n = 0; n < wide.size(); ++n) {
+    const BuildScratch::WideNode& node = wide[n];
+    Quad* packed = &quads[first[n]];
+    for (std::uint32_t c = 0; c < node.count; ++c) {
+      const std::uint32_t child = node.child[c];
+      Quad& quad = packed[c / 4];
+      const std::uint32_t lane = c % 4;
+      quad.child[lane] =
+          child & kLeafFlag ? child : (first[child] << kCountBits) | (wide[child].count - 1);
+      quad.minX[lane] = node.minX[c];
+      quad.minY[lane] = node.minY[c];
+      quad.minZ[lane] = node.minZ[c];
+      quad.maxX[lane] = node.maxX[c];
+      quad.maxY[lane] = node.maxY[c];
+      quad.maxZ[lane] = node.maxZ[c];
+    }
+    // Spare lanes of the last quad get an inverted box and no child; the count masks them out.
+    for (std::uint32_t c = node.count; c % 4 != 0; ++c) {
+      Quad& quad = packed[c / 4];
+      const std::uint32_t lane = c % 4;
+      quad.child[lane] = kNoChild;
+      quad.minX[lane] = quad.minY[lane] = quad.minZ[lane] = std::numeric_limits<float>::max();
+      quad.maxX[lane] = quad.maxY[lane] = quad.maxZ[lane] = -std::numeric_limits<float>::max();
+    }
   }
 }
 
@@ -448,7 +500,7 @@ glm::vec3 TriangleBvh::BoundsMin() const { return rootMin; }
 glm::vec3 TriangleBvh::BoundsMax() const { return rootMax; }
 
 std::size_t TriangleBvh::Bytes() const {
-  return sizeof(*this) + nodes.capacity() * sizeof(Node) + leaves.capacity() * sizeof(Leaf);
+  return sizeof(*this) + quads.capacity() * sizeof(Quad) + leaves.capacity() * sizeof(Leaf);
 }
 
 bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -483,9 +535,10 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
     if (current & kLeafFlag) {
       testLeaf(current);
     } else {
-      const Node& node = current == root ? rootNode : nodes[current];
+      const Quad* node = current == root ? rootQuads.data() : &quads[current >> kCountBits];
+      const int count = ChildCount(current);
       alignas(16) std::array<float, kWidth> enter;
-      int hits = ray.Enter(node, best, enter) & ((1 << node.count) - 1);
+      int hits = ray.Enter(node, QuadsOf(current), best, enter) & ((1 << count) - 1);
       if (hits) {
         // Descend into the nearest child the ray enters; the others wait on the stack, the
         // nearer on top.
@@ -494,7 +547,7 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
         while (hits) {
           const int i = std::countr_zero(static_cast<unsigned>(hits));
           hits &= hits - 1;
-          Pending p{node.child[i], enter[i]};
+          Pending p{node[i / 4].child[i % 4], enter[i]};
           int k = n++;
           for (; k > 0 && entered[k - 1].enter < p.enter; --k) entered[k] = entered[k - 1];
           entered[k] = p;
@@ -504,7 +557,7 @@ bool TriangleBvh::Raycast(const glm::vec3& origin, const glm::vec3& direction, f
           if (child & kLeafFlag) {
             Prefetch(&leaves[child & ~kLeafFlag]);
           } else {
-            Prefetch(&nodes[child]);
+            Prefetch(&quads[child >> kCountBits]);
           }
           stack[top++] = entered[k];
         }
@@ -558,11 +611,13 @@ bool TriangleBvh::OverlapSphere(const glm::vec3& centre, float radius) const {
       }
       continue;
     }
-    const Node& node = nodes[child];
-    for (int i = 0; i < static_cast<int>(node.count); ++i) {
-      const glm::vec3 min(node.minX[i], node.minY[i], node.minZ[i]);
-      const glm::vec3 max(node.maxX[i], node.maxY[i], node.maxZ[i]);
-      if (touches(min, max)) stack[top++] = node.child[i];
+    const Quad* node = &quads[child >> kCountBits];
+    for (int i = 0; i < ChildCount(child); ++i) {
+      const Quad& quad = node[i / 4];
+      const int lane = i % 4;
+      const glm::vec3 min(quad.minX[lane], quad.minY[lane], quad.minZ[lane]);
+      const glm::vec3 max(quad.maxX[lane], quad.maxY[lane], quad.maxZ[lane]);
+      if (touches(min, max)) stack[top++] = quad.child[lane];
     }
   }
   return false;

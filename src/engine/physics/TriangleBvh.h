@@ -1,10 +1,11 @@
 // A static bounding-volume hierarchy over a triangle mesh for ray casts and sphere overlaps;
-// what mesh colliders are made of. Built in linear time (Morton order, 24 children per node
-// and up to eight triangles per leaf, tested four at a time with SSE), so rebuilding a changed
-// mesh is cheap; then queried from any thread without allocating. Rays are watertight: one passing
-// through an edge or corner shared by triangles always hits one of them.
+// what mesh colliders are made of. Built in linear time (Morton order, up to 24 children per
+// node and up to eight triangles per leaf, tested four at a time with SSE), so rebuilding a
+// changed mesh is cheap; then queried from any thread without allocating. Rays are watertight:
+// one passing through an edge or corner shared by triangles always hits one of them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
@@ -55,18 +56,26 @@ class TriangleBvh {
   // All but one child pending per level. Every level splits its leaves at a lower bit of their
   // 64-bit keys (Morton code, then position), so a path has at most 64 levels.
   static constexpr int kStackSize = (kWidth - 1) * 64 + kWidth;
-  // A child reference: a node index, or a leaf index with the leaf flag set.
+  // A child reference: a leaf index with the leaf flag set, or a node's first quad and its
+  // child count (less one) in the low kCountBits.
   static constexpr std::uint32_t kLeafFlag = 0x80000000u;
   static constexpr std::uint32_t kNoChild = 0xFFFFFFFFu;
   static constexpr std::uint32_t kNoTriangle = 0xFFFFFFFFu;
+  static constexpr int kCountBits = 5;
+  static_assert(kWidth <= 1 << kCountBits);
+  static constexpr int kQuadsPerNode = kWidth / 4;
+  // A tree has at most 1.25 quads per leaf (a node of c children takes ceil(c / 4) quads and
+  // there are fewer nodes than leaves), so every quad index fits beside the count.
+  static constexpr std::size_t kMaxLeaves = (std::size_t{1} << (31 - kCountBits)) / 2;
 
-  // The children's boxes side by side, so one ray tests them together; aligned to cache lines.
-  struct alignas(64) Node {
-    Node() {}  // filled in by the build; nothing to clear first
-    float minX[kWidth], minY[kWidth], minZ[kWidth];
-    float maxX[kWidth], maxY[kWidth], maxZ[kWidth];
-    std::uint32_t child[kWidth];
-    std::uint32_t count;  // children in use, 2 .. kWidth
+  // Four children of a node: their boxes side by side, so one ray tests them together. A node is
+  // the run of quads its children fill (most have only a few), so it takes no more room than
+  // they need; the last quad's spare lanes hold an inverted box and are masked by the count.
+  struct alignas(16) Quad {
+    Quad() {}  // filled in by the build; nothing to clear first
+    float minX[4], minY[4], minZ[4];
+    float maxX[4], maxY[4], maxZ[4];
+    std::uint32_t child[4];
   };
   // Up to kLeafSize triangles, one per lane (corner, axis, lane), tested four at a time; an
   // unused lane repeats one point and never hits. The input triangle of each lane rides along,
@@ -80,15 +89,21 @@ class TriangleBvh {
   };
   struct BuildScratch;
 
+  static int ChildCount(std::uint32_t node) {
+    return static_cast<int>(node & ((1u << kCountBits) - 1)) + 1;
+  }
+  static int QuadsOf(std::uint32_t node) { return (ChildCount(node) + 3) / 4; }
+
   void MakeLeaves(BuildScratch& scratch, std::span<const glm::vec3> positions,
                   std::span<const std::uint32_t> indices);
   std::uint32_t SplitLeaves(BuildScratch& scratch);
   void BuildNode(BuildScratch& scratch, std::uint32_t index, std::uint32_t split);
+  void PackNodes(BuildScratch& scratch);
 
   // The root node's copy sits in the object itself, next to what every query reads first, so
   // entering a tree costs one cache miss rather than two.
-  Node rootNode;
-  std::vector<Node> nodes;
+  std::array<Quad, kQuadsPerNode> rootQuads;
+  std::vector<Quad> quads;
   std::vector<Leaf> leaves;
   std::size_t triangleCount = 0;
   std::uint32_t root = kNoChild;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -154,6 +155,51 @@ TEST(TriangleBvh, AgreesWithBruteForceOnATriangleSoup) {
       }
     }
     EXPECT_GT(ExpectAgreesWithBruteForce(positions, indices, 15.0f, random), c.minHits);
+  }
+}
+
+// Distance from a point to a triangle, as the nearest of the point's projection (when it falls
+// inside) and the three edges: the reference for sphere overlaps.
+float DistanceToTriangle(const glm::vec3& p, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+  const auto toSegment = [&p](const glm::vec3& from, const glm::vec3& to) {
+    const glm::vec3 d = to - from;
+    const float t = glm::clamp(glm::dot(p - from, d) / glm::dot(d, d), 0.0f, 1.0f);
+    return glm::length(p - (from + t * d));
+  };
+  float best = std::min({toSegment(a, b), toSegment(b, c), toSegment(c, a)});
+  const glm::vec3 n = glm::normalize(glm::cross(b - a, c - a));
+  const glm::vec3 q = p - glm::dot(p - a, n) * n;
+  const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                      glm::dot(glm::cross(a - c, q - c), n) >= 0;
+  if (inside) best = std::min(best, std::abs(glm::dot(p - a, n)));
+  return best;
+}
+
+// Spheres all over a soup deep enough for several levels of nodes, each sized just inside or
+// just beyond its nearest triangle: the tree must answer as testing every triangle does.
+TEST(TriangleBvh, SphereOverlapsAgreeWithBruteForceOnATriangleSoup) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<glm::vec3> positions;
+  std::vector<std::uint32_t> indices;
+  for (int t = 0; t < 20000; ++t) {
+    const glm::vec3 centre(unit(random) * 10, unit(random) * 10, unit(random) * 10);
+    for (int k = 0; k < 3; ++k) {
+      indices.push_back(static_cast<std::uint32_t>(positions.size()));
+      positions.push_back(centre + glm::vec3(unit(random), unit(random), unit(random)) * 0.4f);
+    }
+  }
+  TriangleBvh bvh;
+  bvh.Build(positions, indices);
+  for (int s = 0; s < 300; ++s) {
+    const glm::vec3 centre(unit(random) * 11, unit(random) * 11, unit(random) * 11);
+    float nearest = std::numeric_limits<float>::max();
+    for (std::size_t t = 0; t < indices.size(); t += 3) {
+      nearest = std::min(nearest, DistanceToTriangle(centre, positions[indices[t]], positions[indices[t + 1]],
+                                                     positions[indices[t + 2]]));
+    }
+    const float radius = s % 2 ? nearest * 1.01f : nearest * 0.99f;
+    EXPECT_EQ(bvh.OverlapSphere(centre, radius), s % 2 == 1) << "sphere " << s << " nearest " << nearest;
   }
 }
 
