@@ -100,8 +100,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
   // A multisampled frame cannot take a copy of single-sampled pixels.
   bool resized = false;
   const bool layered = camera && heldLayerOn && samples == 0 && targets.Ensure(width, height, resized);
-  if (resized) layer.Forget();
-  if (!layered) layer.Forget();
+  if (resized || !layered) layer.Forget();
   const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(background.r, background.g, background.b, background.a);
   if (!layered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -110,7 +109,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
   } else {
     meshes.Sweep();
   }
-  if (layered) targets.EndScene(static_cast<std::uint32_t>(drawTarget));
+  if (layered) targets.EndScene(frameTarget);
   if (drawUi) stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
   textures.Sweep();
