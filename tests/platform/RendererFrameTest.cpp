@@ -11,6 +11,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +38,16 @@ class RendererFrame : public GlFrameTest {
     r->sharedMaterial = std::make_shared<engine::Material>();
     r->sharedMaterial->color = color;
     return r;
+  }
+};
+
+// Draws its sprite as a label draws its glyphs: the texture's red channel is coverage.
+class CoverageGraphic : public engine::Graphic {
+ public:
+  std::shared_ptr<engine::Texture2D> sprite;
+  void Populate(engine::UiDrawList& list, const engine::UiNodeState& state) override {
+    engine::RectTransform* rt = GetRectTransform();
+    AddQuad(list, rt->LocalToWorldMatrix(), rt->GetRect(), {0, 0, 1, 1}, DrawColor(state), sprite, state, true);
   }
 };
 
@@ -215,6 +226,45 @@ TEST_F(RendererFrame, LineTextureOffsetScrollsAndWraps) {
     EXPECT_EQ(left.r > 0.5f, c.leftRed);
     EXPECT_EQ(right.b > 0.5f, c.leftRed);
     EXPECT_EQ(left.b > 0.5f, !c.leftRed);
+  }
+}
+
+// One texture drawn as an image and as glyph coverage side by side, nothing between them
+// overlapping, so that only their kind keeps them apart: each shows its own kind's colour.
+TEST_F(RendererFrame, UiImageAndGlyphsOfOneTextureEachDrawAsTheirKind) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  const auto halfRed = engine::Texture2D::Create(4, 4, 0xff000080u);
+  GameObject* canvas = nullptr;
+  auto place = [&](const char* name, glm::vec2 position) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>(name, canvas->transform);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta({20, 20});
+    return go;
+  };
+  struct Case {
+    const char* name;
+    bool glyphsFirst;
+  };
+  for (const Case& c : {Case{"image, then glyphs", false}, Case{"glyphs, then image", true}}) {
+    SCOPED_TRACE(c.name);
+    if (canvas) canvas->SetActive(false);
+    canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const int imageX = c.glyphsFirst ? 40 : 0;
+    const int glyphsX = c.glyphsFirst ? 0 : 40;
+    if (c.glyphsFirst) place("Glyphs", {glyphsX, 0})->AddComponent<CoverageGraphic>()->sprite = halfRed;
+    place("Image", {imageX, 0})->AddComponent<engine::Image>()->sprite = halfRed;
+    if (!c.glyphsFirst) place("Glyphs", {glyphsX, 0})->AddComponent<CoverageGraphic>()->sprite = halfRed;
+    const auto image = Frame();
+    const glm::vec4 imagePixel = Pixel(*image, imageX + 10, 10);
+    EXPECT_NEAR(imagePixel.r, 0.5f, 0.01f);  // half-transparent red over black
+    EXPECT_EQ(imagePixel.g, 0.0f);
+    EXPECT_EQ(Pixel(*image, glyphsX + 10, 10), glm::vec4(1, 1, 1, 1));  // white at full coverage
+    EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 2);
   }
 }
 

@@ -19,8 +19,10 @@ extern const char* const kUnlitFragment;
 extern const char* const kTriplanarFragment;
 extern const char* const kStarVertex;
 extern const char* const kStarFragment;
-// UI attributes: 0 position (pixels), 1 uv, 2 colour, 3 mode (1: texture red is coverage).
+// UI attributes: 0 position (pixels), 1 uv, 2 colour. The UI fragment tints the texture's
+// colour; the coverage fragment (glyphs) takes the texture's red channel as coverage.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiCoverageFragment;
 
 }  // namespace engine::ShaderSources

@@ -11,12 +11,14 @@
 namespace engine {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;  // position 2, uv 2, colour 4, mode 1
+constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
 
 }  // namespace
 
 UiPass::UiPass(GpuTextureCache& textureCache)
-    : textures(textureCache), program("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment) {
+    : textures(textureCache),
+      program("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment),
+      coverageProgram("ui coverage", ShaderSources::kUiVertex, ShaderSources::kUiCoverageFragment) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
@@ -24,9 +26,9 @@ UiPass::UiPass(GpuTextureCache& textureCache)
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[4] = {2, 2, 4, 1};
+  const int sizes[3] = {2, 2, 4};
   size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < 3; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += static_cast<size_t>(sizes[a]) * sizeof(float);
@@ -46,10 +48,10 @@ bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x <
 
 }  // namespace
 
-int UiPass::RunToJoin(std::uint32_t texture, const int scissor[4], const glm::vec4& bounds) const {
+int UiPass::RunToJoin(std::uint32_t texture, bool coverage, const int scissor[4], const glm::vec4& bounds) const {
   for (int r = static_cast<int>(runs.size()) - 1; r >= 0; --r) {
     const Run& run = runs[static_cast<size_t>(r)];
-    if (run.texture == texture && std::equal(scissor, scissor + 4, run.scissor)) return r;
+    if (run.texture == texture && run.coverage == coverage && std::equal(scissor, scissor + 4, run.scissor)) return r;
     if (!Overlap(run.bounds, bounds)) continue;
     for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) {
       if (Overlap(placed[static_cast<size_t>(q)].bounds, bounds)) return -1;
@@ -63,7 +65,7 @@ void UiPass::Emit(const UiQuad& quad) {
   const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y}, {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
   for (int i = 0; i < 4; ++i) {
     vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
-                                     quad.color.b, quad.color.a, quad.alphaTexture ? 1.0f : 0.0f});
+                                     quad.color.b, quad.color.a});
   }
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
@@ -92,9 +94,9 @@ void UiPass::Build(const UiDrawList& list, int width, int height) {
     const int scissor[4] = {x0, y0, x1 - x0, y1 - y0};
     const int index = static_cast<int>(placed.size());
     placed.push_back(Placed{&quad, bounds, -1});
-    const int join = RunToJoin(texture, scissor, bounds);
+    const int join = RunToJoin(texture, quad.alphaTexture, scissor, bounds);
     if (join < 0) {
-      runs.push_back(Run{texture, {scissor[0], scissor[1], scissor[2], scissor[3]}, 0, 0, bounds, index, index});
+      runs.push_back(Run{texture, quad.alphaTexture, {scissor[0], scissor[1], scissor[2], scissor[3]}, 0, 0, bounds, index, index});
       continue;
     }
     Run& run = runs[static_cast<size_t>(join)];
@@ -111,12 +113,15 @@ void UiPass::Build(const UiDrawList& list, int width, int height) {
 }
 
 int UiPass::Draw(const UiDrawList& list, int width, int height) {
-  if (!program.IsValid() || width <= 0 || height <= 0) return 0;
+  if (!IsValid() || width <= 0 || height <= 0) return 0;
   Build(list, width, height);
   if (runs.empty()) return 0;
-  glUseProgram(program.Id());
-  glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program.Uniform("uTexture"), 0);
+  for (ShaderProgram* p : {&coverageProgram, &program}) {
+    glUseProgram(p->Id());
+    glUniform2f(p->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(p->Uniform("uTexture"), 0);
+  }
+  bool coverageBound = false;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   BufferFill::Fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(float), vboCapacity, true);
@@ -129,6 +134,10 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   for (const Run& run : runs) {
+    if (run.coverage != coverageBound) {
+      coverageBound = run.coverage;
+      glUseProgram((coverageBound ? coverageProgram : program).Id());
+    }
     glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
     glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
