@@ -217,4 +217,12 @@ void main() {
 }
 )";
 
+const char* const kUiSolidFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+}
+)";
+
 }  // namespace engine::ShaderSources

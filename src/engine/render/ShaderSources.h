@@ -20,9 +20,11 @@ extern const char* const kTriplanarFragment;
 extern const char* const kStarVertex;
 extern const char* const kStarFragment;
 // UI attributes: 0 position (pixels), 1 uv, 2 colour. The UI fragment tints the texture's
-// colour; the coverage fragment (glyphs) takes the texture's red channel as coverage.
+// colour; the coverage fragment (glyphs) takes the texture's red channel as coverage; the solid
+// fragment is the colour alone.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiCoverageFragment;
+extern const char* const kUiSolidFragment;
 
 }  // namespace engine::ShaderSources
