@@ -11,6 +11,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -37,6 +38,19 @@ class RendererFrame : public GlFrameTest {
     r->sharedMaterial = std::make_shared<engine::Material>();
     r->sharedMaterial->color = color;
     return r;
+  }
+};
+
+// One quad of a part of its sprite; with `coverage` drawn as a label draws its glyphs (the
+// texture's red channel is coverage).
+class QuadGraphic : public engine::Graphic {
+ public:
+  std::shared_ptr<engine::Texture2D> sprite;
+  glm::vec4 uv{0, 0, 1, 1};
+  bool coverage = false;
+  void Populate(engine::UiDrawList& list, const engine::UiNodeState& state) override {
+    engine::RectTransform* rt = GetRectTransform();
+    AddQuad(list, rt->LocalToWorldMatrix(), rt->GetRect(), uv, DrawColor(state), sprite, state, coverage);
   }
 };
 
@@ -216,6 +230,100 @@ TEST_F(RendererFrame, LineTextureOffsetScrollsAndWraps) {
     EXPECT_EQ(right.b > 0.5f, c.leftRed);
     EXPECT_EQ(left.b > 0.5f, !c.leftRed);
   }
+}
+
+// One texture drawn as an image and as glyph coverage side by side, nothing between them
+// overlapping, so that only their kind keeps them apart: each shows its own kind's colour.
+TEST_F(RendererFrame, UiImageAndGlyphsOfOneTextureEachDrawAsTheirKind) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  const auto halfRed = engine::Texture2D::Create(4, 4, 0xff000080u);
+  GameObject* canvas = nullptr;
+  auto place = [&](const char* name, glm::vec2 position) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>(name, canvas->transform);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta({20, 20});
+    return go;
+  };
+  auto glyphs = [&](glm::vec2 position) {
+    auto* g = place("Glyphs", position)->AddComponent<QuadGraphic>();
+    g->sprite = halfRed;
+    g->coverage = true;
+  };
+  struct Case {
+    const char* name;
+    bool glyphsFirst;
+  };
+  for (const Case& c : {Case{"image, then glyphs", false}, Case{"glyphs, then image", true}}) {
+    SCOPED_TRACE(c.name);
+    if (canvas) canvas->SetActive(false);
+    canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    const int imageX = c.glyphsFirst ? 40 : 0;
+    const int glyphsX = c.glyphsFirst ? 0 : 40;
+    if (c.glyphsFirst) glyphs({glyphsX, 0});
+    place("Image", {imageX, 0})->AddComponent<engine::Image>()->sprite = halfRed;
+    if (!c.glyphsFirst) glyphs({glyphsX, 0});
+    const auto image = Frame();
+    const glm::vec4 imagePixel = Pixel(*image, imageX + 10, 10);
+    EXPECT_NEAR(imagePixel.r, 0.5f, 0.01f);  // half-transparent red over black
+    EXPECT_EQ(imagePixel.g, 0.0f);
+    EXPECT_EQ(Pixel(*image, glyphsX + 10, 10), glm::vec4(1, 1, 1, 1));  // white at full coverage
+    EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 2);
+  }
+}
+
+// The middle of a sprite that is one colour as far as the filter reaches is drawn without
+// sampling it: the same pixels as a sampled middle of that colour, and such quads of different
+// textures share a draw. A middle whose filter reaches a texel of another colour stays sampled,
+// so its edge shows the blend.
+TEST_F(RendererFrame, UiQuadsThatSampleOneColourShowTheSamePixelsAsSampledOnes) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  constexpr std::uint32_t kMiddle = 0xc86432ffu;  // (200, 100, 50, 255)
+  // 8x8 texels of white with the middle 4x4 (texels 2 to 5) in kMiddle, or all of them kMiddle.
+  auto sprite = [&](bool plain) {
+    auto texture = engine::Texture2D::Create(8, 8, plain ? kMiddle : 0xffffffffu);
+    const auto middle = engine::Texture2D::Create(1, 1, kMiddle);
+    for (int y = 2; y < 6; ++y) {
+      for (int x = 2; x < 6; ++x) std::copy_n(middle->pixels.begin(), 4, texture->pixels.begin() + (y * 8 + x) * 4);
+    }
+    return texture;
+  };
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto middleOf = [&](const std::shared_ptr<engine::Texture2D>& texture, int x) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Middle", canvas->transform);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({static_cast<float>(x), 0});
+    rt->SetSizeDelta({40, 40});
+    auto* g = go->AddComponent<QuadGraphic>();
+    g->sprite = texture;
+    g->uv = {0.25f, 0.25f, 0.75f, 0.75f};  // texels 2 to 5
+    g->color = {0.5f, 1.0f, 1.0f, 0.8f};
+  };
+  middleOf(sprite(true), 0);
+  middleOf(sprite(true), 50);
+  Frame();
+  EXPECT_EQ(Platform().GetRenderer().LastFrameStats().uiDrawCalls, 1);
+  canvas->SetActive(false);
+  canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  middleOf(sprite(true), 0);
+  middleOf(sprite(false), 50);
+  const auto image = Frame();
+  const glm::vec4 solidMiddle = Pixel(*image, 20, 20), solidEdge = Pixel(*image, 0, 20);
+  const glm::vec4 sampledMiddle = Pixel(*image, 70, 20), sampledEdge = Pixel(*image, 50, 20);
+  EXPECT_EQ(solidMiddle, sampledMiddle);
+  EXPECT_EQ(solidEdge, solidMiddle);
+  EXPECT_NEAR(solidMiddle.r, 0.5f * 200.0f / 255.0f * 0.8f, 1.0f / 255.0f);  // tinted, blended over black
+  EXPECT_NEAR(solidMiddle.b, 50.0f / 255.0f * 0.8f, 1.0f / 255.0f);
+  EXPECT_GT(sampledEdge.b, sampledMiddle.b);  // the white neighbour bleeds in
 }
 
 TEST_F(RendererFrame, LeavesTheGlStateAsItFoundIt) {

@@ -14,6 +14,16 @@ GpuTextureCache::~GpuTextureCache() {
   glDeleteTextures(1, &white);
 }
 
+bool GpuTextureCache::HasMipmaps(const Texture2D& texture) {
+  // Tiled surface textures are seen from afar; mipmaps keep them from shimmering.
+  return texture.filter == TextureFilter::Linear && texture.wrap == TextureWrap::Repeat;
+}
+
+bool GpuTextureCache::Usable(const Texture2D& texture) {
+  return texture.width > 0 && texture.height > 0 &&
+         texture.pixels.size() >= static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
+}
+
 void GpuTextureCache::Upload(const Texture2D& texture, std::uint32_t name) {
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -24,19 +34,16 @@ void GpuTextureCache::Upload(const Texture2D& texture, std::uint32_t name) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   const bool linear = texture.filter == TextureFilter::Linear;
-  // Tiled surface textures are seen from afar; mipmaps keep them from shimmering. The nearest
-  // level is enough for their noisy detail and spares a software rasteriser half the fetches.
-  const bool mipmaps = linear && repeat;
+  // The nearest level is enough for the noisy detail of tiled surface textures and spares a
+  // software rasteriser half the fetches.
+  const bool mipmaps = HasMipmaps(texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : (linear ? GL_LINEAR : GL_NEAREST));
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
 std::uint32_t GpuTextureCache::Get(const std::shared_ptr<Texture2D>& texture) {
-  if (!texture || texture->width <= 0 || texture->height <= 0 ||
-      texture->pixels.size() < static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4) {
-    return white;
-  }
+  if (!texture || !Usable(*texture)) return white;
   Entry& entry = entries[texture.get()];
   // A freed texture's address can come back for a new one: the weak owner tells them apart.
   if (entry.name == 0 || entry.owner.lock() != texture || entry.version != texture->version) {

@@ -21,6 +21,10 @@ class GpuTextureCache {
   // The GL texture name; a plain white texture for null or an unusable image.
   std::uint32_t Get(const std::shared_ptr<Texture2D>& texture);
   std::uint32_t White() const { return white; }
+  // Whether a usable texture's GPU copy has mipmaps (tiled surface textures do).
+  static bool HasMipmaps(const Texture2D& texture);
+  // Whether Get gives the texture's own copy rather than the plain white one.
+  static bool Usable(const Texture2D& texture);
   void Sweep();
 
  private:

@@ -212,16 +212,13 @@ const char* const kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
   gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
   vUv = aUv;
   vColor = aColor;
-  vMode = aMode;
 }
 )";
 
@@ -229,12 +226,27 @@ const char* const kUiFragment = R"(
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTexture, vUv);
-  if (vMode > 0.5) t = vec4(1.0, 1.0, 1.0, t.r);
-  fragColor = vColor * t;
+  fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kUiCoverageFragment = R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor * vec4(1.0, 1.0, 1.0, texture(uTexture, vUv).r);
+}
+)";
+
+const char* const kUiSolidFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
 }
 )";
 

@@ -23,8 +23,12 @@ extern const char* const kStarFragment;
 // two textures of the frame's size, moved by uShift pixels (uBackground where nothing moved in).
 extern const char* const kCopyVertex;
 extern const char* const kCopyFragment;
-// UI attributes: 0 position (pixels), 1 uv, 2 colour, 3 mode (1: texture red is coverage).
+// UI attributes: 0 position (pixels), 1 uv, 2 colour. The UI fragment tints the texture's
+// colour; the coverage fragment (glyphs) takes the texture's red channel as coverage; the solid
+// fragment is the colour alone.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kUiCoverageFragment;
+extern const char* const kUiSolidFragment;
 
 }  // namespace engine::ShaderSources

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <epoxy/gl.h>
 
@@ -11,12 +12,65 @@
 namespace engine {
 namespace {
 
-constexpr int kFloatsPerVertex = 9;  // position 2, uv 2, colour 4, mode 1
+constexpr int kFloatsPerVertex = 8;  // position 2, uv 2, colour 4
+// The most texels looked at to find a quad samples one colour: a plain panel's middle is well
+// within it, and a larger region costs the frame more than it could save.
+constexpr int kMaxSolidTexels = 8192;
+
+// The one colour a tinted quad's fragments can sample, if there is one: every texel of its
+// texture rectangle and the filter's neighbours alike, none of them beyond the edge (a repeating
+// texture wraps there), and with mipmaps only where the texture is not shrunk, so that level 0 is
+// the level sampled (the same on a rotated quad only without mipmaps).
+bool SolidTexel(const UiQuad& quad, std::uint32_t& texel) {
+  if (!quad.texture) {
+    texel = 0xffffffffu;  // the cache's plain white
+    return true;
+  }
+  const Texture2D& t = *quad.texture;
+  if (!GpuTextureCache::Usable(t)) return false;
+  const glm::vec2 size(static_cast<float>(t.width), static_cast<float>(t.height));
+  const glm::vec2 low = glm::min(glm::vec2(quad.uv.x, quad.uv.y), glm::vec2(quad.uv.z, quad.uv.w)) * size;
+  const glm::vec2 high = glm::max(glm::vec2(quad.uv.x, quad.uv.y), glm::vec2(quad.uv.z, quad.uv.w)) * size;
+  if (GpuTextureCache::HasMipmaps(t)) {
+    const glm::vec2* c = quad.corners;
+    const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+    const float widthPx = std::abs(c[1].x - c[0].x), heightPx = std::abs(c[3].y - c[0].y);
+    if (!upright || high.x - low.x > widthPx || high.y - low.y > heightPx) return false;
+  }
+  const int x0 = static_cast<int>(std::floor(low.x - 0.5f)), x1 = static_cast<int>(std::floor(high.x - 0.5f)) + 1;
+  const int y0 = static_cast<int>(std::floor(low.y - 0.5f)), y1 = static_cast<int>(std::floor(high.y - 0.5f)) + 1;
+  if (x0 < 0 || y0 < 0 || x1 >= t.width || y1 >= t.height || (x1 - x0 + 1) * (y1 - y0 + 1) > kMaxSolidTexels) return false;
+  const auto at = [&t](int x, int y) {
+    std::uint32_t value;
+    std::memcpy(&value, &t.pixels[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4], 4);
+    return value;
+  };
+  texel = at(x0, y0);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      if (at(x, y) != texel) return false;
+    }
+  }
+  return true;
+}
+
+// The tint times a texel, as the image program has it: the sampler turns an 8-bit channel into
+// a float by multiplying it by 1/255, and the product is the fragment's colour.
+glm::vec4 Tinted(const glm::vec4& tint, std::uint32_t texel) {
+  std::uint8_t bytes[4];
+  std::memcpy(bytes, &texel, 4);
+  const float scale = static_cast<float>(1.0 / 255.0);
+  return tint * glm::vec4(static_cast<float>(bytes[0]) * scale, static_cast<float>(bytes[1]) * scale,
+                          static_cast<float>(bytes[2]) * scale, static_cast<float>(bytes[3]) * scale);
+}
 
 }  // namespace
 
 UiPass::UiPass(GpuTextureCache& textureCache)
-    : textures(textureCache), program("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment) {
+    : textures(textureCache),
+      program("ui", ShaderSources::kUiVertex, ShaderSources::kUiFragment),
+      coverageProgram("ui coverage", ShaderSources::kUiVertex, ShaderSources::kUiCoverageFragment),
+      solidProgram("ui solid", ShaderSources::kUiVertex, ShaderSources::kUiSolidFragment) {
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
@@ -24,9 +78,9 @@ UiPass::UiPass(GpuTextureCache& textureCache)
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   const GLsizei stride = kFloatsPerVertex * sizeof(float);
-  const int sizes[4] = {2, 2, 4, 1};
+  const int sizes[3] = {2, 2, 4};
   size_t offset = 0;
-  for (GLuint a = 0; a < 4; ++a) {
+  for (GLuint a = 0; a < 3; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribPointer(a, sizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
     offset += static_cast<size_t>(sizes[a]) * sizeof(float);
@@ -46,10 +100,10 @@ bool Overlap(const glm::vec4& a, const glm::vec4& b) { return a.x < b.z && b.x <
 
 }  // namespace
 
-int UiPass::RunToJoin(std::uint32_t texture, const int scissor[4], const glm::vec4& bounds) const {
+int UiPass::RunToJoin(std::uint32_t texture, Kind kind, const int scissor[4], const glm::vec4& bounds) const {
   for (int r = static_cast<int>(runs.size()) - 1; r >= 0; --r) {
     const Run& run = runs[static_cast<size_t>(r)];
-    if (run.texture == texture && std::equal(scissor, scissor + 4, run.scissor)) return r;
+    if (run.texture == texture && run.kind == kind && std::equal(scissor, scissor + 4, run.scissor)) return r;
     if (!Overlap(run.bounds, bounds)) continue;
     for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) {
       if (Overlap(placed[static_cast<size_t>(q)].bounds, bounds)) return -1;
@@ -58,12 +112,23 @@ int UiPass::RunToJoin(std::uint32_t texture, const int scissor[4], const glm::ve
   return -1;
 }
 
-void UiPass::Emit(const UiQuad& quad) {
+ShaderProgram& UiPass::ProgramFor(Kind kind) {
+  switch (kind) {
+    case Kind::Coverage:
+      return coverageProgram;
+    case Kind::Solid:
+      return solidProgram;
+    case Kind::Image:
+      break;
+  }
+  return program;
+}
+
+void UiPass::Emit(const UiQuad& quad, const glm::vec4& color) {
   const auto base = static_cast<std::uint32_t>(vertices.size() / kFloatsPerVertex);
   const glm::vec2 uvs[4] = {{quad.uv.x, quad.uv.y}, {quad.uv.z, quad.uv.y}, {quad.uv.z, quad.uv.w}, {quad.uv.x, quad.uv.w}};
   for (int i = 0; i < 4; ++i) {
-    vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, quad.color.r, quad.color.g,
-                                     quad.color.b, quad.color.a, quad.alphaTexture ? 1.0f : 0.0f});
+    vertices.insert(vertices.end(), {quad.corners[i].x, quad.corners[i].y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
   }
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
@@ -88,13 +153,21 @@ void UiPass::Build(const UiDrawList& list, int width, int height) {
     const glm::vec4 bounds{std::max(low.x - 1.0f, static_cast<float>(x0)), std::max(low.y - 1.0f, static_cast<float>(y0)),
                            std::min(high.x + 1.0f, static_cast<float>(x1)), std::min(high.y + 1.0f, static_cast<float>(y1))};
     if (bounds.x >= bounds.z || bounds.y >= bounds.w) continue;
-    const std::uint32_t texture = textures.Get(quad.texture);
+    Kind kind = quad.alphaTexture ? Kind::Coverage : Kind::Image;
+    glm::vec4 color = quad.color;
+    std::uint32_t texel = 0;
+    if (kind == Kind::Image && SolidTexel(quad, texel)) {
+      kind = Kind::Solid;
+      color = Tinted(quad.color, texel);
+      if (color.a <= 0.0f) continue;  // blends to what is already there
+    }
+    const std::uint32_t texture = kind == Kind::Solid ? 0 : textures.Get(quad.texture);
     const int scissor[4] = {x0, y0, x1 - x0, y1 - y0};
     const int index = static_cast<int>(placed.size());
-    placed.push_back(Placed{&quad, bounds, -1});
-    const int join = RunToJoin(texture, scissor, bounds);
+    placed.push_back(Placed{&quad, color, bounds, -1});
+    const int join = RunToJoin(texture, kind, scissor, bounds);
     if (join < 0) {
-      runs.push_back(Run{texture, {scissor[0], scissor[1], scissor[2], scissor[3]}, 0, 0, bounds, index, index});
+      runs.push_back(Run{texture, kind, {scissor[0], scissor[1], scissor[2], scissor[3]}, 0, 0, bounds, index, index});
       continue;
     }
     Run& run = runs[static_cast<size_t>(join)];
@@ -105,18 +178,23 @@ void UiPass::Build(const UiDrawList& list, int width, int height) {
   }
   for (Run& run : runs) {
     run.firstIndex = static_cast<int>(indices.size());
-    for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) Emit(*placed[static_cast<size_t>(q)].quad);
+    for (int q = run.firstQuad; q >= 0; q = placed[static_cast<size_t>(q)].next) {
+      Emit(*placed[static_cast<size_t>(q)].quad, placed[static_cast<size_t>(q)].color);
+    }
     run.indexCount = static_cast<int>(indices.size()) - run.firstIndex;
   }
 }
 
 int UiPass::Draw(const UiDrawList& list, int width, int height) {
-  if (!program.IsValid() || width <= 0 || height <= 0) return 0;
+  if (!IsValid() || width <= 0 || height <= 0) return 0;
   Build(list, width, height);
   if (runs.empty()) return 0;
-  glUseProgram(program.Id());
-  glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
-  glUniform1i(program.Uniform("uTexture"), 0);
+  for (ShaderProgram* p : {&coverageProgram, &solidProgram, &program}) {
+    glUseProgram(p->Id());
+    glUniform2f(p->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+    if (p != &solidProgram) glUniform1i(p->Uniform("uTexture"), 0);
+  }
+  Kind bound = Kind::Image;
   glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   BufferFill::Fill(GL_ARRAY_BUFFER, vertices.data(), vertices.size() * sizeof(float), vboCapacity, true);
@@ -129,8 +207,12 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
   glEnable(GL_SCISSOR_TEST);
   glActiveTexture(GL_TEXTURE0);
   for (const Run& run : runs) {
+    if (run.kind != bound) {
+      bound = run.kind;
+      glUseProgram(ProgramFor(bound).Id());
+    }
     glScissor(run.scissor[0], run.scissor[1], run.scissor[2], run.scissor[3]);
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+    if (run.kind != Kind::Solid) glBindTexture(GL_TEXTURE_2D, run.texture);
     glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<size_t>(run.firstIndex) * sizeof(std::uint32_t)));
   }
