@@ -40,6 +40,7 @@ void DrainReductions(ReductionBatch& batch) {
     ReductionTask& task = batch.tasks[i];
     auto reduced = std::make_shared<ChunkMesh>();
     ChunkReducer::Build(*task.full, batch.maxError, *reduced);
+    reduced->reducedFrom = task.full->Id();
     reduced->MarkChanged();
     task.reduced = std::move(reduced);
   }

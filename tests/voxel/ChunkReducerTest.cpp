@@ -187,6 +187,8 @@ class TwoPhasePublishTest : public ::testing::Test {
       if (!surface.Reduced()) continue;
       EXPECT_TRUE(testing::IsReductionOf(*surface.renderMesh, *surface.mesh, planet.Grid().VoxelSize()))
           << "chunk " << c << " draws a reduction of a surface no longer live";
+      // What lets a renderer keep the live surface's picture when the reduction takes over.
+      EXPECT_EQ(surface.renderMesh->reducedFrom, surface.mesh->Id()) << "chunk " << c;
     }
   }
 

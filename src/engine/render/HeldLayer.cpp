@@ -58,6 +58,14 @@ bool HeldLayer::Piece::SameLook(const Piece& other) const {
          interiorTops == other.interiorTops && interiorTints == other.interiorTints && world == other.world;
 }
 
+bool HeldLayer::Piece::ReducedInto(const Piece& now) const {
+  if (now.reducedFrom == 0 || now.reducedFrom != meshId) return false;
+  Piece alike = *this;
+  alike.meshId = now.meshId;
+  alike.meshVersion = now.meshVersion;
+  return alike.SameLook(now);
+}
+
 bool HeldLayer::SameView(const LayerView& a, const LayerView& b) {
   return a.viewProj == b.viewProj && SameLight(a.light, b.light) && a.background == b.background && a.stars == b.stars &&
          a.width == b.width && a.height == b.height;
@@ -73,6 +81,7 @@ void HeldLayer::Gather(const RenderQueue& queue, const LayerView& view) {
     piece.key = item.occlusionKey;
     piece.meshId = mesh.Id();
     piece.meshVersion = mesh.version;
+    piece.reducedFrom = mesh.reducedFrom;
     piece.materialId = m.Id();
     piece.color = m.color;
     piece.texture = m.mainTexture.get();
@@ -85,6 +94,7 @@ void HeldLayer::Gather(const RenderQueue& queue, const LayerView& view) {
     piece.interiorTints = m.interior.Tints();
     piece.world = queue.instances[item.firstInstance];
     piece.rect = BoxRect(view.viewProj, queue.instances[item.boxInstance], view.width, view.height);
+    piece.shown = piece.rect;
     piece.triangles = mesh.TriangleCount();
     current.push_back(piece);
   }
@@ -141,13 +151,18 @@ HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queu
   auto now = kept.begin();
   while (before != current.end() || now != kept.end()) {
     if (now == kept.end() || (before != current.end() && before->key < now->key)) {
-      Dirty((before++)->rect);
+      Dirty((before++)->shown);
     } else if (before == current.end() || now->key < before->key) {
       Dirty((now++)->rect);
     } else {
-      if (!before->SameLook(*now) || before->rect != now->rect) {
-        Dirty(before->rect);
+      if (before->ReducedInto(*now)) {
+        // Not drawn again: the layer keeps the pixels of the mesh it had, wherever they are.
+        now->shown = before->shown.Union(now->rect);
+      } else if (!before->SameLook(*now) || before->rect != now->rect) {
+        Dirty(before->shown);
         Dirty(now->rect);
+      } else {
+        now->shown = before->shown;
       }
       ++before;
       ++now;
@@ -157,7 +172,6 @@ HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queu
   long dirty = 0;
   for (const ScreenRect& part : parts) dirty += part.Area();
   const double frame = static_cast<double>(view.width) * static_cast<double>(view.height);
-  if (static_cast<double>(dirty) > kMostOfFrame * frame) return Redraw::Whole;
   long all = 0, reached = 0;
   for (const Piece& piece : kept) {
     all += piece.triangles;
@@ -165,7 +179,12 @@ HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queu
       if (part.Overlaps(piece.rect)) reached += piece.triangles;
     }
   }
-  return static_cast<double>(reached) > kMostOfTriangles * static_cast<double>(all) ? Redraw::Whole : Redraw::Parts;
+  if (static_cast<double>(dirty) <= kMostOfFrame * frame &&
+      static_cast<double>(reached) <= kMostOfTriangles * static_cast<double>(all)) {
+    return Redraw::Parts;
+  }
+  for (Piece& piece : kept) piece.shown = piece.rect;
+  return Redraw::Whole;
 }
 
 }  // namespace engine

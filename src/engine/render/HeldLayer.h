@@ -3,7 +3,8 @@
 // frame while the view and the planet do: a still camera over a battle draws them once and then
 // only where a strike changed a chunk. Parts may overlap: each is drawn again completely. Each frame, the pieces about to be drawn are compared
 // with those the layer holds (mesh and version, material look, placement): a piece that came,
-// went or changed dirties the screen rectangles of its old and new bounding boxes; a changed
+// went or changed dirties the screen rectangles of its old and new bounding boxes (a mesh that
+// gives way to a reduced cut of itself, which looks the same, dirties nothing); a changed
 // view, light, sky or frame size dirties everything. Needs no GL, so tests can check its
 // answers; keeps its storage from frame to frame, so a steady battle allocates nothing.
 #pragma once
@@ -71,6 +72,7 @@ class HeldLayer {
     std::uint64_t key = 0;
     std::uint64_t meshId = 0;
     std::uint32_t meshVersion = 0;
+    std::uint64_t reducedFrom = 0;  // Mesh::reducedFrom
     std::uint64_t materialId = 0;
     // The material's fields the planet shader reads: a material may be changed in place.
     glm::vec4 color{0.0f};
@@ -84,8 +86,13 @@ class HeldLayer {
     std::array<glm::vec4, PlanetInterior::kMaxLayers> interiorTints{};
     glm::mat4 world{1.0f};
     ScreenRect rect;
+    // Where pixels it left in the layer may be: its rectangle, or more while the layer keeps the
+    // pixels of a mesh it replaced by a reduced cut without drawing again.
+    ScreenRect shown;
     int triangles = 0;
     bool SameLook(const Piece& other) const;
+    // `now` is this piece's mesh replaced by a reduced cut of itself, placed and looking the same.
+    bool ReducedInto(const Piece& now) const;
   };
   static bool SameView(const LayerView& a, const LayerView& b);
   void Gather(const RenderQueue& queue, const LayerView& view);

@@ -39,6 +39,10 @@ class Mesh {
   // from this one's). May have a coarser cut of its own.
   std::shared_ptr<Mesh> coarser;
   float coarserWithinPixels = 0.0f;
+  // Non-zero: this mesh is a reduced cut of the mesh with that Id(), within an error too small
+  // to see, so a picture of that one still shows this one (a renderer keeping pictures need not
+  // draw again when one replaces the other).
+  std::uint64_t reducedFrom = 0;
 
   // Unique for the run; GPU caches are keyed by it.
   std::uint64_t Id() const { return id; }

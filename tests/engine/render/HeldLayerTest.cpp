@@ -47,7 +47,7 @@ class HeldLayerTest : public ::testing::Test {
       const glm::mat4 world = glm::translate(glm::mat4(1.0f), at[i]);
       queue.instances.push_back(world);
       item.boxInstance = queue.instances.size();
-      queue.instances.push_back(world);
+      queue.instances.push_back(world * BoxOf(*meshes[i]));
       queue.opaque.push_back(item);
     }
     // Another opaque item, not held: never dirties the layer.
@@ -56,8 +56,20 @@ class HeldLayerTest : public ::testing::Test {
     queue.opaque.push_back(weapon);
     return queue;
   }
+  // The unit box stretched over a mesh's bounds, as the collector places it.
+  static glm::mat4 BoxOf(const Mesh& mesh) {
+    return glm::translate(glm::mat4(1.0f), mesh.BoundsCenter()) * glm::scale(glm::mat4(1.0f), mesh.BoundsExtents() * 2.0f);
+  }
   ScreenRect RectOf(std::size_t i) const {
-    return HeldLayer::BoxRect(view.viewProj, glm::translate(glm::mat4(1.0f), at[i]), kWidth, kHeight);
+    return HeldLayer::BoxRect(view.viewProj, glm::translate(glm::mat4(1.0f), at[i]) * BoxOf(*meshes[i]), kWidth, kHeight);
+  }
+  // A smaller box standing for a reduced cut of `mesh`.
+  static std::shared_ptr<Mesh> ReducedCut(const Mesh& mesh) {
+    auto cut = MeshPrimitives::Box();
+    for (glm::vec3& p : cut->positions) p *= 0.5f;
+    cut->MarkChanged();
+    cut->reducedFrom = mesh.Id();
+    return cut;
   }
   bool Covered(const ScreenRect& rect) const {
     for (const ScreenRect& part : layer.Parts()) {
@@ -164,6 +176,28 @@ TEST_F(HeldLayerTest, ManyScatteredChangesMergeIntoAFewPartsThatCoverThemAll) {
   ScreenRect all;
   for (const ScreenRect& rect : changed) all = all.Union(rect);
   EXPECT_LT(area, all.Area());
+}
+
+// The layer keeps the full mesh's pixels when its reduced cut takes over, and knows they are
+// there: the next change clears where the full mesh was, not only where the cut is.
+TEST_F(HeldLayerTest, AReducedCutTakingOverDirtiesNothingButItsMeshsPixelsStayKnown) {
+  layer.Plan(view, Queue());
+  const ScreenRect full = RectOf(1);
+  meshes[1] = ReducedCut(*meshes[1]);
+  ASSERT_LT(RectOf(1).Area(), full.Area());
+  EXPECT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Nothing);
+  EXPECT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Nothing);
+  meshes[1]->MarkChanged();
+  ASSERT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
+  EXPECT_TRUE(Covered(full)) << "the full mesh's pixels were left where they were";
+
+  // A cut of another mesh, or a cut that also moved, is a change.
+  auto other = MeshPrimitives::Box();
+  meshes[2] = ReducedCut(*other);
+  EXPECT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
+  meshes[3] = ReducedCut(*meshes[3]);
+  at[3].y += 0.5f;
+  EXPECT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
 }
 
 TEST_F(HeldLayerTest, ASteadyFrameAllocatesNothing) {
