@@ -14,7 +14,8 @@ struct ChunkMesh : engine::Mesh {
   bool Empty() const { return indices.empty(); }
   std::size_t Bytes() const {
     return positions.capacity() * sizeof(glm::vec3) + normals.capacity() * sizeof(glm::vec3) +
-           interior.capacity() + indices.capacity() * sizeof(std::uint32_t);
+           interior.capacity() + indices.capacity() * sizeof(std::uint32_t) +
+           clusters.capacity() * sizeof(engine::MeshCluster);
   }
 };
 

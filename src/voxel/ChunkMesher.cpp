@@ -249,6 +249,7 @@ void ChunkMesher::Build(const PaddedChunk& input, const PaddedChunk* pristine, c
                         ChunkMesh& out) {
   static thread_local Scratch scratch;
   Builder(input, pristine, grid, out, scratch).Run();
+  engine::MeshCluster::Sort(out.positions, out.indices, out.clusters);
 }
 
 }  // namespace voxel

@@ -1,6 +1,6 @@
 // Builds the isosurface of one chunk (marching cubes over its 32³ cells) from a padded copy of
-// its samples. Reads nothing but its input, so it runs on any thread, and its output depends
-// only on that input.
+// its samples, its triangles sorted into clusters. Reads nothing but its input, so it runs on
+// any thread, and its output depends only on that input.
 #pragma once
 
 #include "voxel/ChunkMesh.h"

@@ -86,6 +86,7 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
     out.normals = full.normals;
     out.interior = full.interior;
     out.indices = full.indices;
+    out.clusters = full.clusters;
     return;
   }
 #if CRATER_HAS_SIMPLIFIER
@@ -117,6 +118,7 @@ void ChunkReducer::Build(const ChunkMesh& full, float maxError, ChunkMesh& out) 
     if (hasNormals) out.normals.push_back(full.normals[old]);
     if (hasInterior) out.interior.push_back(full.interior[old]);
   }
+  engine::MeshCluster::Sort(out.positions, out.indices, out.clusters);
 #endif
 }
 

@@ -3,8 +3,9 @@
 // triangles while rims and small craters keep theirs. Vertices on the chunk's open border never
 // move, so the reduced neighbours still meet edge for edge and no crack opens between them.
 // Kept vertices keep their position, smooth normal and interior mark bit for bit, and the seam
-// between the intact surface and cut rock stays where it is. Reads nothing but its input,
-// so it runs on any thread and its output depends only on that input.
+// between the intact surface and cut rock stays where it is. The kept triangles are sorted into
+// clusters afresh. Reads nothing but its input, so it runs on any thread and its output depends
+// only on that input.
 #pragma once
 
 #include "voxel/ChunkMesh.h"

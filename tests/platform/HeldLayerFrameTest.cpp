@@ -7,6 +7,7 @@
 #include "GlFrameFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshCluster.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -152,6 +153,23 @@ TEST_P(HeldLayerFrame, AShakeMovesTheHeldPictureWithoutDrawingItAgain) {
   camera->imageShift = glm::vec2(0.0f);
   const auto still = Frame();
   EXPECT_NE(still->pixels, held->pixels);
+}
+
+// A held piece in clusters, only a little of which a change reaches, is drawn again only there.
+TEST_P(HeldLayerFrame, APartDrawsOnlyTheClustersThatReachIt) {
+  engine::MeshRenderer* wall = Piece({0, 0, 6}, 6.0f, {0.6f, 0.4f, 0.2f, 1});
+  wall->mesh = engine::MeshPrimitives::Sphere(6.0f, 64, 32);
+  wall->mesh->coarser.reset();
+  engine::MeshCluster::Sort(wall->mesh->positions, wall->mesh->indices, wall->mesh->clusters);
+  wall->mesh->MarkChanged();
+  const int wallTriangles = wall->mesh->TriangleCount();
+  Frame();
+  side->transform->SetPosition({5.5f, 1.5f, -1.0f});
+  const auto held = Frame();
+  EXPECT_GT(Stats().layerPartsRedrawn, 0);
+  EXPECT_LT(Stats().triangles, wallTriangles / 2) << "the wall's clusters near the moved piece only";
+  const auto fresh = FreshFrame();
+  EXPECT_EQ(held->pixels, fresh->pixels);
 }
 
 TEST_P(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {

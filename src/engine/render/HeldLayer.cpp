@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -48,6 +50,13 @@ ScreenRect HeldLayer::BoxRect(const glm::mat4& viewProj, const glm::mat4& box, i
   const float y0 = std::floor(pixel(lo.y, height)) - 1.0f, y1 = std::ceil(pixel(hi.y, height)) + 1.0f;
   auto clamp = [](float v, int size) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(size))); };
   return {clamp(x0, width), clamp(y0, height), clamp(x1, width), clamp(y1, height)};
+}
+
+ScreenRect HeldLayer::ClusterRect(const glm::mat4& viewProj, const glm::mat4& world, const MeshCluster& cluster,
+                                  int width, int height) {
+  const glm::mat4 box = glm::scale(glm::translate(world, 0.5f * (cluster.boundsMin + cluster.boundsMax)),
+                                   cluster.boundsMax - cluster.boundsMin);
+  return BoxRect(viewProj, box, width, height);
 }
 
 bool HeldLayer::Piece::SameLook(const Piece& other) const {
@@ -96,6 +105,7 @@ void HeldLayer::Gather(const RenderQueue& queue, const LayerView& view) {
     piece.rect = BoxRect(view.viewProj, queue.instances[item.boxInstance], view.width, view.height);
     piece.shown = piece.rect;
     piece.triangles = mesh.TriangleCount();
+    piece.mesh = &mesh;
     current.push_back(piece);
   }
   std::sort(current.begin(), current.end(), [](const Piece& a, const Piece& b) { return a.key < b.key; });
@@ -138,6 +148,26 @@ void HeldLayer::Dirty(const ScreenRect& rect) {
   Dirty(both);
 }
 
+long HeldLayer::TrianglesReached(const LayerView& view) const {
+  long reached = 0;
+  for (const Piece& piece : kept) {
+    for (const ScreenRect& part : parts) {
+      if (!part.Overlaps(piece.rect)) continue;
+      const Mesh& mesh = *piece.mesh;
+      if (mesh.clusters.empty() || !mesh.ClustersFit()) {
+        reached += piece.triangles;
+        continue;
+      }
+      for (const MeshCluster& cluster : mesh.clusters) {
+        if (ClusterRect(view.viewProj, piece.world, cluster, view.width, view.height).Overlaps(part)) {
+          reached += static_cast<long>(cluster.indexCount / 3);
+        }
+      }
+    }
+  }
+  return reached;
+}
+
 HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queue) {
   Gather(queue, view);
   parts.clear();
@@ -172,13 +202,9 @@ HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queu
   long dirty = 0;
   for (const ScreenRect& part : parts) dirty += part.Area();
   const double frame = static_cast<double>(view.width) * static_cast<double>(view.height);
-  long all = 0, reached = 0;
-  for (const Piece& piece : kept) {
-    all += piece.triangles;
-    for (const ScreenRect& part : parts) {
-      if (part.Overlaps(piece.rect)) reached += piece.triangles;
-    }
-  }
+  long all = 0;
+  for (const Piece& piece : kept) all += piece.triangles;
+  const long reached = TrianglesReached(view);
   if (static_cast<double>(dirty) <= kMostOfFrame * frame &&
       static_cast<double>(reached) <= kMostOfTriangles * static_cast<double>(all)) {
     return Redraw::Parts;

@@ -66,6 +66,9 @@ class HeldLayer {
   // The pixels a unit box placed by `box` can cover in a frame of `view`'s size; the whole
   // frame when part of it is behind the eye.
   static ScreenRect BoxRect(const glm::mat4& viewProj, const glm::mat4& box, int width, int height);
+  // The same for a cluster of a mesh placed by `world`.
+  static ScreenRect ClusterRect(const glm::mat4& viewProj, const glm::mat4& world, const MeshCluster& cluster, int width,
+                                int height);
 
  private:
   struct Piece {
@@ -90,6 +93,7 @@ class HeldLayer {
     // pixels of a mesh it replaced by a reduced cut without drawing again.
     ScreenRect shown;
     int triangles = 0;
+    const Mesh* mesh = nullptr;  // this frame's pieces only: those kept from before may be gone
     bool SameLook(const Piece& other) const;
     // `now` is this piece's mesh replaced by a reduced cut of itself, placed and looking the same.
     bool ReducedInto(const Piece& now) const;
@@ -97,6 +101,8 @@ class HeldLayer {
   static bool SameView(const LayerView& a, const LayerView& b);
   void Gather(const RenderQueue& queue, const LayerView& view);
   void Dirty(const ScreenRect& rect);
+  // The triangles a redraw of the parts is given: the clusters, or whole meshes, reaching each.
+  long TrianglesReached(const LayerView& view) const;
 
   // Past this share of the frame's pixels, or of the layer's triangles that the parts reach,
   // drawing everything (occlusion culled as a whole) is no dearer.

@@ -23,6 +23,7 @@ void Mesh::Clear() {
   colors.clear();
   interior.clear();
   indices.clear();
+  clusters.clear();
   MarkChanged();
 }
 
@@ -107,7 +108,17 @@ std::string Mesh::Validate() const {
   for (std::uint32_t index : indices) {
     if (index >= n) return "index " + std::to_string(index) + " is out of range";
   }
+  if (!clusters.empty() && !ClustersFit()) return "clusters do not cover the indices";
   return {};
+}
+
+bool Mesh::ClustersFit() const {
+  std::size_t next = 0;
+  for (const MeshCluster& cluster : clusters) {
+    if (cluster.firstIndex != next || cluster.indexCount % 3 != 0 || cluster.indexCount == 0) return false;
+    next += cluster.indexCount;
+  }
+  return next == indices.size();
 }
 
 }  // namespace engine

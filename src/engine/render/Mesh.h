@@ -15,6 +15,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/MeshCluster.h"
+
 namespace engine {
 
 // The spread of a mesh's face normals: every face normal lies within the angle whose sine is
@@ -33,6 +35,9 @@ class Mesh {
   std::vector<glm::vec4> colors;
   std::vector<std::uint8_t> interior;  // empty, or one per position: 1 = inside the original solid
   std::vector<std::uint32_t> indices;
+  // Empty, or runs of `indices` that together cover every triangle once, in order (see
+  // MeshCluster::Sort): a renderer may then draw only the runs a part of the screen needs.
+  std::vector<MeshCluster> clusters;
   std::uint32_t version = 1;
   // A plainer cut of the same shape, drawn instead wherever this mesh's bounding sphere shows
   // no larger than `coarserWithinPixels` in radius (its outline then strays under half a pixel
@@ -61,6 +66,8 @@ class Mesh {
   // Empty when the arrays fit together and every index is in range; otherwise what is wrong.
   std::string Validate() const;
   int TriangleCount() const { return static_cast<int>(indices.size() / 3); }
+  // The clusters cover the indices exactly, in order.
+  bool ClustersFit() const;
   // The cone of the face normals at this version, measured on first ask after a change.
   const NormalCone& FaceNormalCone();
 

@@ -284,7 +284,7 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
       Draw(item, viewProj, light);
     } else if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
       occlusion.BeginDraw(item.occlusionKey);
-      Draw(item, viewProj, light);
+      Draw(item, viewProj, light, part);
       occlusion.EndDraw();
     } else {
       waiting.push_back(&item);
@@ -296,7 +296,7 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (const DrawItem* item : waiting) {
       if (occlusion.BoxShows(item->occlusionKey)) {
-        Draw(*item, viewProj, light);
+        Draw(*item, viewProj, light, part);
       } else {
         ++stats.occludedDraws;
       }
@@ -338,7 +338,7 @@ bool Renderer::EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float ma
   return glm::all(glm::lessThanEqual(glm::abs(local), glm::vec3(0.5f) + margin / glm::max(size, glm::vec3(1e-6f))));
 }
 
-void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light) {
+void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light, const ScreenRect* part) {
   const GpuMesh* gpu = meshes.Get(item.mesh);
   ShaderProgram& program = ProgramFor(item.material->shader);
   if (!gpu || !program.IsValid() || item.instanceCount == 0) return;
@@ -369,11 +369,41 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
                           reinterpret_cast<const void*>(item.firstInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
   }
   const auto count = static_cast<GLsizei>(item.instanceCount);
-  glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr, count);
+  const Mesh& mesh = *item.mesh;
+  if (part && count == 1 && !mesh.clusters.empty() && static_cast<int>(mesh.indices.size()) == gpu->indexCount &&
+      mesh.ClustersFit()) {
+    DrawClusters(mesh, *gpu, queue.instances[item.firstInstance], viewProj, *part);
+  } else {
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr, count);
+    ++stats.sceneDrawCalls;
+    stats.triangles += gpu->indexCount / 3 * count;
+  }
   glBindVertexArray(0);
-  ++stats.sceneDrawCalls;
   stats.instances += count;
-  stats.triangles += gpu->indexCount / 3 * count;
+}
+
+// Neighbouring clusters that both reach the part are drawn by one call.
+void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
+                            const ScreenRect& part) {
+  const std::uintptr_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+  std::uint32_t first = 0, length = 0;
+  auto flush = [&] {
+    if (length == 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(length), gpu.indexType,
+                            reinterpret_cast<const void*>(first * indexSize), 1);
+    ++stats.sceneDrawCalls;
+    stats.triangles += static_cast<int>(length / 3);
+    length = 0;
+  };
+  for (const MeshCluster& cluster : mesh.clusters) {
+    if (!HeldLayer::ClusterRect(viewProj, world, cluster, frameSize.x, frameSize.y).Overlaps(part)) {
+      flush();
+      continue;
+    }
+    if (length == 0) first = cluster.firstIndex;
+    length += cluster.indexCount;
+  }
+  flush();
 }
 
 }  // namespace engine
