@@ -125,6 +125,7 @@ void PlanetVolume::Commit(const SurfaceRound& round) {
   for (const SurfaceJob& job : round.jobs) {
     ChunkSurface& live = surfaces[job.chunk];
     if (live.Empty() && !job.mesh) continue;
+    if (live.mesh) builder.MarkChangedFrom(job, *live.mesh);
     live.mesh = job.mesh;
     live.renderMesh = job.mesh;  // drawn in full, as rays meet it, until its reduction is done
     live.collider = job.collider;

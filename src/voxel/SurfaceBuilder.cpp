@@ -50,8 +50,8 @@ void DrainReductions(ReductionBatch& batch) {
 }  // namespace
 
 SurfaceBuilder::SurfaceBuilder(const VoxelGrid& g, WorkerPool& p)
-    : grid(g), pool(p), dirty(g.ChunkCount(), 0), toReduce(g.ChunkCount(), 0),
-      queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()),
+    : grid(g), pool(p), dirty(g.ChunkCount(), 0), changed(g.ChunkCount()), changeKnown(g.ChunkCount(), 0),
+      toReduce(g.ChunkCount(), 0), queuedAt(g.ChunkCount(), 0), queuedTime(g.ChunkCount()),
       batch(std::make_unique<ReductionBatch>()) {
   // Every chunk at most once in each: queueing and batching never grow them later.
   reduceList.reserve(g.ChunkCount());
@@ -76,12 +76,19 @@ void SurfaceBuilder::MarkDirty(const GridBox& samples) {
   }
   for (int z = lo.z; z <= hi.z; ++z) {
     for (int y = lo.y; y <= hi.y; ++y) {
-      for (int x = lo.x; x <= hi.x; ++x) MarkChunkDirty(grid.ChunkIndex({x, y, z}));
+      for (int x = lo.x; x <= hi.x; ++x) MarkChunkDirty(grid.ChunkIndex({x, y, z}), &samples);
     }
   }
 }
 
-void SurfaceBuilder::MarkChunkDirty(int chunk) {
+void SurfaceBuilder::MarkChunkDirty(int chunk) { MarkChunkDirty(chunk, nullptr); }
+
+void SurfaceBuilder::MarkChunkDirty(int chunk, const GridBox* samples) {
+  if (samples) {
+    changed[chunk].Add(*samples);
+  } else {
+    changeKnown[chunk] = 0;
+  }
   if (dirty[chunk]) return;
   dirty[chunk] = 1;
   dirtyList.push_back(chunk);
@@ -124,6 +131,8 @@ void SurfaceBuilder::Dispatch(const Volume& volume, std::uint64_t state, std::ui
     job.chunk = dirtyList[i];
     job.round = next.get();
     dirty[job.chunk] = 0;
+    job.changed = std::exchange(changed[job.chunk], GridBox{});
+    job.changeKnown = std::exchange(changeKnown[job.chunk], 1) != 0;
     const glm::ivec3 coord = grid.ChunkCoord(job.chunk);
     if (HasNoSurface(volume, coord)) continue;
     job.input = FreshInput();
@@ -185,7 +194,14 @@ std::shared_ptr<SurfaceRound> SurfaceBuilder::TakeFinished() {
 }
 
 void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
-  for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk);
+  for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk, job.changeKnown ? &job.changed : nullptr);
+}
+
+void SurfaceBuilder::MarkChangedFrom(const SurfaceJob& job, const ChunkMesh& previous) const {
+  if (!job.mesh || !job.changeKnown || job.changed.Empty()) return;
+  job.mesh->changedFrom = previous.Id();
+  job.mesh->changedMin = grid.FromSampleSpace(glm::vec3(job.changed.min - kChangeReach));
+  job.mesh->changedMax = grid.FromSampleSpace(glm::vec3(job.changed.max + kChangeReach));
 }
 
 void SurfaceBuilder::QueueReduction(int chunk) { QueueReductionSince(chunk, roundsTaken, lastNow); }

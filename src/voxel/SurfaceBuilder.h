@@ -45,6 +45,10 @@ struct SurfaceJob {
   // The intact planet's samples around the chunk, to mark the cut rock; null where no chunk it
   // reads has been written (the whole surface is the intact one).
   std::unique_ptr<PaddedChunk> pristine;
+  // The samples written since the chunk's previous snapshot, when every change went through
+  // MarkDirty (otherwise anything may have changed).
+  GridBox changed;
+  bool changeKnown = false;
   std::shared_ptr<ChunkMesh> mesh;
   std::shared_ptr<engine::TriangleBvh> collider;
 };
@@ -96,6 +100,9 @@ class SurfaceBuilder {
   std::shared_ptr<SurfaceRound> TakeFinished();
   // Puts the chunks of a dropped round back into the dirty set.
   void Requeue(const SurfaceRound& dropped);
+  // Notes on the job's new mesh that it differs from `previous`, the surface its chunk showed
+  // until now, only around the samples written since, where that is known.
+  void MarkChangedFrom(const SurfaceJob& job, const ChunkMesh& previous) const;
   // Hands a finished round back once its surfaces have been taken, for the next rounds to reuse.
   void Recycle(std::shared_ptr<SurfaceRound> finished);
 
@@ -133,8 +140,17 @@ class SurfaceBuilder {
 
   VoxelGrid grid;
   WorkerPool& pool;
+  // Null samples: dirty for a reason other than written samples.
+  void MarkChunkDirty(int chunk, const GridBox* samples);
+  // How far, in samples, a written sample moves the surface: the cells it is a corner of, and the
+  // normals of the vertices a sample further (read by central differences), and a sample more
+  // to keep rounding on the safe side.
+  static constexpr int kChangeReach = 3;
+
   std::vector<char> dirty;
   std::vector<int> dirtyList;
+  std::vector<GridBox> changed;      // per chunk, see SurfaceJob::changed
+  std::vector<char> changeKnown;
   std::shared_ptr<SurfaceRound> round;
   std::vector<std::shared_ptr<SurfaceRound>> spareRounds;
   std::vector<std::unique_ptr<PaddedChunk>> spareInputs;

@@ -3,6 +3,7 @@
 // in which the held pieces did not change draws none of them.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "GlFrameFixture.h"
 #include "engine/core/GameObject.h"
@@ -56,9 +57,44 @@ class HeldLayerFrame : public SizedGlFrameTest<200, 120>, public ::testing::With
     r->occlusionCulled = true;
     return r;
   }
+  // A copy of `mesh` with its top pressed in, naming `mesh` and a box around every triangle that
+  // moved, before and after, as a rebuilt chunk does.
+  static std::shared_ptr<engine::Mesh> DentedTop(const engine::Mesh& mesh) {
+    auto dented = std::make_shared<engine::Mesh>();  // a mesh of its own id, as a rebuilt chunk's
+    dented->positions = mesh.positions;
+    dented->normals = mesh.normals;
+    dented->indices = mesh.indices;
+    const float top = mesh.BoundsCenter().y + 0.2f * mesh.BoundsExtents().y;
+    const float pressedTo = mesh.BoundsCenter().y - 0.5f * mesh.BoundsExtents().y;
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      bool moves = false;
+      for (int k = 0; k < 3; ++k) moves |= mesh.positions[mesh.indices[t + k]].y > top;
+      if (!moves) continue;
+      for (int k = 0; k < 3; ++k) {
+        lo = glm::min(lo, mesh.positions[mesh.indices[t + k]]);
+        hi = glm::max(hi, mesh.positions[mesh.indices[t + k]]);
+      }
+    }
+    lo.y = std::min(lo.y, pressedTo);
+    for (glm::vec3& p : dented->positions) {
+      if (p.y > top) p.y = pressedTo;
+    }
+    dented->changedFrom = mesh.Id();
+    dented->changedMin = lo;
+    dented->changedMax = hi;
+    dented->MarkChanged();
+    return dented;
+  }
   void TearDown() override {
     if (!IsSkipped()) Platform().GetRenderer().SetHeldLayerDrawnAcross(false);
     SizedGlFrameTest::TearDown();
+  }
+  static long Differing(const engine::Texture2D& a, const engine::Texture2D& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    long different = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) different += a.pixels[i] != b.pixels[i];
+    return different;
   }
   const engine::RenderStats& Stats() { return Platform().GetRenderer().LastFrameStats(); }
   std::shared_ptr<engine::Texture2D> FreshFrame() {
@@ -101,9 +137,12 @@ TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Frame();  // the layer as it stands
+    const auto before = Frame();  // the layer as it stands
     c.change();
     const auto held = Frame();
+    if (c.redraw != Expect::Nothing) {
+      EXPECT_GT(Differing(*held, *before), 0) << "the change shows";
+    }
     const engine::RenderStats stats = Stats();
     switch (c.redraw) {
       case Expect::Nothing:
@@ -119,11 +158,7 @@ TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
         EXPECT_TRUE(stats.layerRedrawnWhole);
         break;
     }
-    const auto fresh = FreshFrame();
-    ASSERT_EQ(held->pixels.size(), fresh->pixels.size());
-    long different = 0;
-    for (std::size_t i = 0; i < held->pixels.size(); ++i) different += held->pixels[i] != fresh->pixels[i];
-    EXPECT_EQ(different, 0) << "bytes differing from the frame drawn afresh";
+    EXPECT_EQ(Differing(*held, *FreshFrame()), 0) << "bytes differing from the frame drawn afresh";
   }
 }
 
@@ -155,6 +190,21 @@ TEST_P(HeldLayerFrame, AShakeMovesTheHeldPictureWithoutDrawingItAgain) {
   EXPECT_NE(still->pixels, held->pixels);
 }
 
+// A mesh changed only inside a box, as a struck chunk's, is drawn again only where the box shows,
+// and the frame is the fresh one.
+TEST_P(HeldLayerFrame, AMeshChangedInsideABoxIsDrawnAgainOnlyThere) {
+  engine::MeshRenderer* block = Piece({-4.0f, -2.0f, -6.0f}, 1.0f, {0.3f, 0.8f, 0.8f, 1});
+  block->mesh = engine::MeshPrimitives::Box();
+  block->transform->SetLocalScale(glm::vec3(3.0f));
+  const auto before = Frame();
+  block->mesh = DentedTop(*block->mesh);
+  const auto held = Frame();
+  EXPECT_FALSE(Stats().layerRedrawnWhole);
+  EXPECT_GT(Stats().layerPartsRedrawn, 0);
+  EXPECT_GT(Differing(*held, *before), 0) << "the dent shows";
+  EXPECT_EQ(Differing(*held, *FreshFrame()), 0) << "bytes differing from the frame drawn afresh";
+}
+
 // A held piece in clusters, only a little of which a change reaches, is drawn again only there.
 TEST_P(HeldLayerFrame, APartDrawsOnlyTheClustersThatReachIt) {
   engine::MeshRenderer* wall = Piece({0, 0, 6}, 6.0f, {0.6f, 0.4f, 0.2f, 1});
@@ -168,8 +218,7 @@ TEST_P(HeldLayerFrame, APartDrawsOnlyTheClustersThatReachIt) {
   const auto held = Frame();
   EXPECT_GT(Stats().layerPartsRedrawn, 0);
   EXPECT_LT(Stats().triangles, wallTriangles / 2) << "the wall's clusters near the moved piece only";
-  const auto fresh = FreshFrame();
-  EXPECT_EQ(held->pixels, fresh->pixels);
+  EXPECT_EQ(Differing(*held, *FreshFrame()), 0) << "bytes differing from the frame drawn afresh";
 }
 
 TEST_P(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {

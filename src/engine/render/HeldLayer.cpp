@@ -52,10 +52,9 @@ ScreenRect HeldLayer::BoxRect(const glm::mat4& viewProj, const glm::mat4& box, i
   return {clamp(x0, width), clamp(y0, height), clamp(x1, width), clamp(y1, height)};
 }
 
-ScreenRect HeldLayer::ClusterRect(const glm::mat4& viewProj, const glm::mat4& world, const MeshCluster& cluster,
-                                  int width, int height) {
-  const glm::mat4 box = glm::scale(glm::translate(world, 0.5f * (cluster.boundsMin + cluster.boundsMax)),
-                                   cluster.boundsMax - cluster.boundsMin);
+ScreenRect HeldLayer::LocalBoxRect(const glm::mat4& viewProj, const glm::mat4& world, const glm::vec3& lo,
+                                   const glm::vec3& hi, int width, int height) {
+  const glm::mat4 box = glm::scale(glm::translate(world, 0.5f * (lo + hi)), hi - lo);
   return BoxRect(viewProj, box, width, height);
 }
 
@@ -67,12 +66,19 @@ bool HeldLayer::Piece::SameLook(const Piece& other) const {
          interiorTops == other.interiorTops && interiorTints == other.interiorTints && world == other.world;
 }
 
-bool HeldLayer::Piece::ReducedInto(const Piece& now) const {
-  if (now.reducedFrom == 0 || now.reducedFrom != meshId) return false;
+bool HeldLayer::Piece::AlikeBut(const Piece& now) const {
   Piece alike = *this;
   alike.meshId = now.meshId;
   alike.meshVersion = now.meshVersion;
   return alike.SameLook(now);
+}
+
+bool HeldLayer::Piece::ReducedInto(const Piece& now) const {
+  return now.reducedFrom != 0 && now.reducedFrom == meshId && AlikeBut(now);
+}
+
+bool HeldLayer::Piece::ChangedWithinInto(const Piece& now) const {
+  return now.changedFrom != 0 && (now.changedFrom == meshId || now.changedFrom == reducedFrom) && AlikeBut(now);
 }
 
 bool HeldLayer::SameView(const LayerView& a, const LayerView& b) {
@@ -91,6 +97,9 @@ void HeldLayer::Gather(const RenderQueue& queue, const LayerView& view) {
     piece.meshId = mesh.Id();
     piece.meshVersion = mesh.version;
     piece.reducedFrom = mesh.reducedFrom;
+    piece.changedFrom = mesh.changedFrom;
+    piece.changedMin = mesh.changedMin;
+    piece.changedMax = mesh.changedMax;
     piece.materialId = m.Id();
     piece.color = m.color;
     piece.texture = m.mainTexture.get();
@@ -159,7 +168,8 @@ long HeldLayer::TrianglesReached(const LayerView& view) const {
         continue;
       }
       for (const MeshCluster& cluster : mesh.clusters) {
-        if (ClusterRect(view.viewProj, piece.world, cluster, view.width, view.height).Overlaps(part)) {
+        if (LocalBoxRect(view.viewProj, piece.world, cluster.boundsMin, cluster.boundsMax, view.width, view.height)
+                .Overlaps(part)) {
           reached += static_cast<long>(cluster.indexCount / 3);
         }
       }
@@ -187,6 +197,10 @@ HeldLayer::Redraw HeldLayer::Plan(const LayerView& view, const RenderQueue& queu
     } else {
       if (before->ReducedInto(*now)) {
         // Not drawn again: the layer keeps the pixels of the mesh it had, wherever they are.
+        now->shown = before->shown.Union(now->rect);
+      } else if (before->ChangedWithinInto(*now)) {
+        // Only where it changed; elsewhere the layer keeps the pixels of the mesh it had.
+        Dirty(LocalBoxRect(view.viewProj, now->world, now->changedMin, now->changedMax, view.width, view.height));
         now->shown = before->shown.Union(now->rect);
       } else if (!before->SameLook(*now) || before->rect != now->rect) {
         Dirty(before->shown);

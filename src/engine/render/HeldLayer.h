@@ -1,12 +1,13 @@
 // Decides how much of the kept layer a frame must draw again. The layer holds the sky and the
 // occlusion-tested pieces of the scene (a planet's chunks), which stay the same from frame to
 // frame while the view and the planet do: a still camera over a battle draws them once and then
-// only where a strike changed a chunk. Parts may overlap: each is drawn again completely. Each frame, the pieces about to be drawn are compared
-// with those the layer holds (mesh and version, material look, placement): a piece that came,
-// went or changed dirties the screen rectangles of its old and new bounding boxes (a mesh that
-// gives way to a reduced cut of itself, which looks the same, dirties nothing); a changed
-// view, light, sky or frame size dirties everything. Needs no GL, so tests can check its
-// answers; keeps its storage from frame to frame, so a steady battle allocates nothing.
+// only where a strike changed a chunk. Each frame, the pieces about to be drawn are compared with
+// those the layer holds (mesh and version, material look, placement): a piece that came, went or
+// changed dirties the screen rectangles of its old and new bounding boxes; a mesh that gives way
+// to a reduced cut of itself, which looks the same, dirties nothing, and one changed only inside
+// a box dirties the rectangle of that box. A changed view, light, sky or frame size dirties
+// everything. Parts may overlap: each is drawn again completely. Needs no GL, so tests can check
+// its answers; keeps its storage from frame to frame, so a steady battle allocates nothing.
 #pragma once
 
 #include <array>
@@ -66,9 +67,9 @@ class HeldLayer {
   // The pixels a unit box placed by `box` can cover in a frame of `view`'s size; the whole
   // frame when part of it is behind the eye.
   static ScreenRect BoxRect(const glm::mat4& viewProj, const glm::mat4& box, int width, int height);
-  // The same for a cluster of a mesh placed by `world`.
-  static ScreenRect ClusterRect(const glm::mat4& viewProj, const glm::mat4& world, const MeshCluster& cluster, int width,
-                                int height);
+  // The same for a box from `lo` to `hi` in the space that `world` places.
+  static ScreenRect LocalBoxRect(const glm::mat4& viewProj, const glm::mat4& world, const glm::vec3& lo,
+                                 const glm::vec3& hi, int width, int height);
 
  private:
   struct Piece {
@@ -76,6 +77,9 @@ class HeldLayer {
     std::uint64_t meshId = 0;
     std::uint32_t meshVersion = 0;
     std::uint64_t reducedFrom = 0;  // Mesh::reducedFrom
+    std::uint64_t changedFrom = 0;  // Mesh::changedFrom, and where
+    glm::vec3 changedMin{0.0f};
+    glm::vec3 changedMax{0.0f};
     std::uint64_t materialId = 0;
     // The material's fields the planet shader reads: a material may be changed in place.
     glm::vec4 color{0.0f};
@@ -97,6 +101,10 @@ class HeldLayer {
     bool SameLook(const Piece& other) const;
     // `now` is this piece's mesh replaced by a reduced cut of itself, placed and looking the same.
     bool ReducedInto(const Piece& now) const;
+    // `now` is this piece's mesh (or the mesh it is a reduced cut of) changed only inside a box.
+    bool ChangedWithinInto(const Piece& now) const;
+    // The same look with `now`'s mesh.
+    bool AlikeBut(const Piece& now) const;
   };
   static bool SameView(const LayerView& a, const LayerView& b);
   void Gather(const RenderQueue& queue, const LayerView& view);

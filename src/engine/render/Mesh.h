@@ -48,6 +48,12 @@ class Mesh {
   // to see, so a picture of that one still shows this one (a renderer keeping pictures need not
   // draw again when one replaces the other).
   std::uint64_t reducedFrom = 0;
+  // Non-zero: this mesh is the mesh with that Id() changed only inside the box from `changedMin`
+  // to `changedMax` (mesh space); elsewhere it has the same triangles, so a picture of that one,
+  // or of a reduced cut of it, needs drawing again only where the box shows.
+  std::uint64_t changedFrom = 0;
+  glm::vec3 changedMin{0.0f};
+  glm::vec3 changedMax{0.0f};
 
   // Unique for the run; GPU caches are keyed by it.
   std::uint64_t Id() const { return id; }

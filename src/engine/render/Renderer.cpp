@@ -396,7 +396,8 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
     length = 0;
   };
   for (const MeshCluster& cluster : mesh.clusters) {
-    if (!HeldLayer::ClusterRect(viewProj, world, cluster, frameSize.x, frameSize.y).Overlaps(part)) {
+    if (!HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x, frameSize.y)
+             .Overlaps(part)) {
       flush();
       continue;
     }

@@ -200,6 +200,44 @@ TEST_F(HeldLayerTest, AReducedCutTakingOverDirtiesNothingButItsMeshsPixelsStayKn
   EXPECT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
 }
 
+// A mesh changed only inside a box, from the mesh held or the one its held reduced cut came
+// from, dirties the rectangle of that box alone, and the pixels it left outside stay known.
+TEST_F(HeldLayerTest, AMeshChangedInsideABoxDirtiesOnlyTheBox) {
+  auto ChangedCorner = [](const Mesh& from) {
+    auto next = MeshPrimitives::Box();
+    next->changedFrom = from.Id();
+    next->changedMin = glm::vec3(0.3f);
+    next->changedMax = glm::vec3(0.5f);
+    return next;
+  };
+  const std::shared_ptr<Mesh> full = meshes[1];
+  const ScreenRect whole = RectOf(1);
+  meshes[1] = ReducedCut(*full);
+  layer.Plan(view, Queue());
+  const ScreenRect corner =
+      HeldLayer::LocalBoxRect(view.viewProj, glm::translate(glm::mat4(1.0f), at[1]), glm::vec3(0.3f), glm::vec3(0.5f),
+                              kWidth, kHeight);
+  for (const bool fromTheCut : {false, true}) {
+    SCOPED_TRACE(fromTheCut ? "from the reduced cut held" : "from the mesh the held cut came from");
+    meshes[1] = ChangedCorner(fromTheCut ? *meshes[1] : *full);
+    ASSERT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
+    ASSERT_EQ(layer.Parts().size(), 1u);
+    EXPECT_EQ(layer.Parts()[0], corner);
+    EXPECT_LT(corner.Area(), whole.Area() / 4);
+    // The next whole change clears all the pixels it may have left.
+    meshes[1]->MarkChanged();
+    ASSERT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
+    EXPECT_TRUE(Covered(whole));
+    meshes[1] = ReducedCut(*meshes[1]);
+    layer.Plan(view, Queue());
+  }
+  // Changed from a mesh the layer never held: anything may differ.
+  auto stranger = MeshPrimitives::Box();
+  meshes[1] = ChangedCorner(*stranger);
+  ASSERT_EQ(layer.Plan(view, Queue()), HeldLayer::Redraw::Parts);
+  EXPECT_TRUE(Covered(whole));
+}
+
 TEST_F(HeldLayerTest, ASteadyFrameAllocatesNothing) {
   layer.Plan(view, Queue());
   layer.Plan(view, Queue());
