@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshCluster.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -200,6 +201,31 @@ TEST_F(RendererFrame, HundredWeaponsCostAFewDrawCallsAndEachChunkIsOneDraw) {
   EXPECT_EQ(stats.instances, 300 + 20);  // every part drawn; only the chunks in view
   EXPECT_EQ(stats.sceneDrawCalls, 1 + 2 + 20);  // the sky, two instanced parts, a draw per chunk in view
   EXPECT_EQ(stats.triangles, 100 * (body->TriangleCount() + 2 * fin->TriangleCount()) + 20 * chunks[0]->mesh->TriangleCount());
+}
+
+// A mesh in clusters leaves out those whose faces all turn from the eye, and shows the same
+// pixels as drawn whole; a material that draws back faces keeps them all.
+TEST_F(RendererFrame, ClustersFacingAwayAreLeftOutWithoutChangingThePicture) {
+  MakeCamera(engine::CameraClearFlags::SolidColor);
+  engine::MeshRenderer* ball = Sphere({0, 0, 0}, 6.0f, {0.8f, 0.6f, 0.2f, 1});
+  ball->mesh = engine::MeshPrimitives::Sphere(6.0f, 96, 48);
+  ball->mesh->coarser.reset();
+  ball->sharedMaterial->culling = engine::FaceCulling::Back;
+  const int all = ball->mesh->TriangleCount();
+  const auto whole = Frame();
+  ASSERT_EQ(Platform().GetRenderer().LastFrameStats().triangles, all);
+  engine::MeshCluster::Sort(ball->mesh->positions, ball->mesh->indices, ball->mesh->clusters);
+  ball->mesh->MarkChanged();
+  const auto clustered = Frame();
+  const int drawn = Platform().GetRenderer().LastFrameStats().triangles;
+  EXPECT_LT(drawn, all * 3 / 4) << "the far side's clusters are left out";
+  EXPECT_GT(drawn, all / 3) << "the near side's are drawn";
+  long different = 0;
+  for (std::size_t i = 0; i < whole->pixels.size(); ++i) different += clustered->pixels[i] != whole->pixels[i];
+  EXPECT_EQ(different, 0) << "bytes differing from the sphere drawn whole";
+  ball->sharedMaterial->culling = engine::FaceCulling::Off;
+  Frame();
+  EXPECT_EQ(Platform().GetRenderer().LastFrameStats().triangles, all);
 }
 
 TEST_F(RendererFrame, LineTextureOffsetScrollsAndWraps) {

@@ -69,30 +69,7 @@ void Mesh::RecalculateBounds() {
 const NormalCone& Mesh::FaceNormalCone() {
   if (coneVersion == version) return cone;
   coneVersion = version;
-  cone = NormalCone{};
-  const size_t n = positions.size();
-  glm::vec3 sum(0.0f);
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    if (indices[i] >= n || indices[i + 1] >= n || indices[i + 2] >= n) return cone;
-    const glm::vec3 a = positions[indices[i]];
-    sum += glm::cross(positions[indices[i + 1]] - a, positions[indices[i + 2]] - a);
-  }
-  const float length = glm::length(sum);
-  if (!(length > 1e-12f)) return cone;
-  const glm::vec3 axis = sum / length;
-  float minCos = 1.0f;
-  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const glm::vec3 a = positions[indices[i]];
-    const glm::vec3 face = glm::cross(positions[indices[i + 1]] - a, positions[indices[i + 2]] - a);
-    const float area = glm::length(face);
-    if (area > 0.0f) minCos = std::min(minCos, glm::dot(face, axis) / area);
-  }
-  // Rounding may tilt a face a hair beyond what was measured.
-  minCos -= 1e-4f;
-  if (minCos <= 0.0f) return cone;
-  cone.axis = axis;
-  cone.sinSpread = std::sqrt(std::max(0.0f, 1.0f - minCos * minCos));
-  cone.usable = true;
+  cone = NormalCone::Of(positions, indices, 0, indices.size());
   return cone;
 }
 

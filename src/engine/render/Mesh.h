@@ -16,16 +16,9 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/MeshCluster.h"
+#include "engine/render/NormalCone.h"
 
 namespace engine {
-
-// The spread of a mesh's face normals: every face normal lies within the angle whose sine is
-// `sinSpread` of `axis`. Lets a renderer skip a closed piece that faces wholly away.
-struct NormalCone {
-  glm::vec3 axis{0.0f, 0.0f, 1.0f};
-  float sinSpread = 0.0f;
-  bool usable = false;  // false: the normals spread over 90 degrees or more (or no faces)
-};
 
 class Mesh {
  public:

@@ -69,6 +69,7 @@ void MeshCluster::Sort(const std::vector<glm::vec3>& positions, std::vector<std:
       run.boundsMin = glm::min(run.boundsMin, positions[indices[i]]);
       run.boundsMax = glm::max(run.boundsMax, positions[indices[i]]);
     }
+    run.cone = NormalCone::Of(positions, indices, run.firstIndex, run.indexCount);
     clusters.push_back(run);
   }
   clusters.shrink_to_fit();

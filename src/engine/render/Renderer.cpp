@@ -370,9 +370,10 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
   }
   const auto count = static_cast<GLsizei>(item.instanceCount);
   const Mesh& mesh = *item.mesh;
-  if (part && count == 1 && !mesh.clusters.empty() && static_cast<int>(mesh.indices.size()) == gpu->indexCount &&
+  if (count == 1 && !mesh.clusters.empty() && static_cast<int>(mesh.indices.size()) == gpu->indexCount &&
       mesh.ClustersFit()) {
-    DrawClusters(mesh, *gpu, queue.instances[item.firstInstance], viewProj, *part);
+    DrawClusters(mesh, *gpu, queue.instances[item.firstInstance], viewProj, part,
+                 m.CullsBackFaces() ? &light.eye : nullptr);
   } else {
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, gpu->indexType, nullptr, count);
     ++stats.sceneDrawCalls;
@@ -382,9 +383,17 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
   stats.instances += count;
 }
 
-// Neighbouring clusters that both reach the part are drawn by one call.
+// Where the eye sees only back faces of a cluster (`eye` given: they are culled), or the
+// cluster does not reach the part, it is left out; neighbouring clusters drawn are drawn by one
+// call.
 void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
-                            const ScreenRect& part) {
+                            const ScreenRect* part, const glm::vec3* eye) {
+  // Only a uniform scale keeps the cones' angles, and a mirror turns the faces round.
+  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
+  const float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
+  const bool conesHold = eye && std::abs(sx - sy) <= 1e-3f * sx && std::abs(sx - sz) <= 1e-3f * sx &&
+                         glm::dot(glm::cross(x, y), z) > 0.0f;
+  const glm::vec3 localEye = conesHold ? glm::vec3(glm::inverse(world) * glm::vec4(*eye, 1.0f)) : glm::vec3(0.0f);
   const std::uintptr_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
   std::uint32_t first = 0, length = 0;
   auto flush = [&] {
@@ -396,8 +405,12 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
     length = 0;
   };
   for (const MeshCluster& cluster : mesh.clusters) {
-    if (!HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x, frameSize.y)
-             .Overlaps(part)) {
+    const glm::vec3 centre = 0.5f * (cluster.boundsMin + cluster.boundsMax);
+    const float radius = 0.5f * glm::length(cluster.boundsMax - cluster.boundsMin);
+    const bool hidden = conesHold && cluster.cone.FacesAwayFrom(localEye, centre, radius);
+    if (hidden || (part && !HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x,
+                                                    frameSize.y)
+                               .Overlaps(*part))) {
       flush();
       continue;
     }

@@ -71,11 +71,11 @@ class Renderer {
   static SceneLighting LightingFor(const Camera& camera);
   void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
   void UploadInstances();
-  // With `part`, a mesh in clusters draws only the clusters whose box reaches it.
+  // A mesh in clusters draws only those that may show (with `part`, whose box reaches it).
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light,
             const ScreenRect* part = nullptr);
   void DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
-                    const ScreenRect& part);
+                    const ScreenRect* part, const glm::vec3* eye);
   // With `part`, only the pieces whose box reaches it (the scissor keeps the drawing inside).
   void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces,
                   const ScreenRect* part = nullptr);
