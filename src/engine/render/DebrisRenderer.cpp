@@ -14,8 +14,8 @@ namespace {
 
 static_assert(sizeof(DebrisInstance) == 36, "the instance layout below reads 36 tightly packed bytes");
 
-// The rock turned and sized per instance; its faces are flat, so the normal needs no
-// interpolation and the only other varyings are what the shared lighting reads.
+// The rock turned and sized per instance; its faces are flat, so the normal is the face's last
+// vertex's (flat) and the colour the instance's: only the world position is interpolated.
 const char* const kDebrisVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,8 +24,8 @@ layout(location = 3) in vec4 aRotation;
 layout(location = 4) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+flat out vec3 vNormal;
+flat out vec4 vColor;
 vec3 Rotate(vec4 q, vec3 v) {
   vec3 t = 2.0 * cross(q.xyz, v);
   return v + q.w * t + cross(q.xyz, t);
@@ -43,8 +43,8 @@ void main() {
 // is bent towards the viewer so it reads as the surface's rock, not as a dark speck.
 const char* const kDebrisFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
+flat in vec3 vNormal;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(normalize(vNormal) + 0.6 * normalize(uEye - vWorld));
@@ -61,16 +61,19 @@ struct RockVertex {
 
 DebrisRenderer::DebrisRenderer()
     : program("debris", kDebrisVertex, ShaderSources::WithLighting(kDebrisFragment).c_str()) {
-  const DebrisRock rock = DebrisRock::Make();
+  const DebrisRockIndexed rock = DebrisRock::Make().Indexed();
   std::vector<RockVertex> vertices;
   vertices.reserve(rock.positions.size());
   for (size_t i = 0; i < rock.positions.size(); ++i) vertices.push_back({rock.positions[i], rock.normals[i]});
-  vertexCount = static_cast<int>(vertices.size());
+  indexCount = static_cast<int>(rock.indices.size());
 
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &rockBuffer);
+  glGenBuffers(1, &indexBuffer);
   glGenBuffers(1, &instanceBuffer);
   glBindVertexArray(vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(rock.indices.size()), rock.indices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, rockBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RockVertex)), vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -95,6 +98,7 @@ DebrisRenderer::DebrisRenderer()
 DebrisRenderer::~DebrisRenderer() {
   glDeleteVertexArrays(1, &vao);
   glDeleteBuffers(1, &rockBuffer);
+  glDeleteBuffers(1, &indexBuffer);
   glDeleteBuffers(1, &instanceBuffer);
 }
 
@@ -113,10 +117,10 @@ void DebrisRenderer::Draw(const glm::mat4& viewProj, const SceneLighting& light,
     }
     const auto count = static_cast<GLsizei>(instances.size());
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(DebrisInstance)), instances.data());
-    glDrawArraysInstanced(GL_TRIANGLES, 0, vertexCount, count);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_BYTE, nullptr, count);
     ++stats.sceneDrawCalls;
     stats.instances += count;
-    stats.triangles += vertexCount / 3 * count;
+    stats.triangles += indexCount / 3 * count;
   }
   if (!bound) return;
   glBindVertexArray(0);

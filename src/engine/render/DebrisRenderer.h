@@ -23,7 +23,7 @@ class DebrisRenderer {
   DebrisRenderer& operator=(const DebrisRenderer&) = delete;
 
   bool IsValid() const { return program.IsValid(); }
-  int RockTriangles() const { return vertexCount / 3; }
+  int RockTriangles() const { return indexCount / 3; }
   // Draws into the bound framebuffer with depth testing and blending as the caller set them;
   // leaves its program, vertex array and buffer bound to none.
   void Draw(const glm::mat4& viewProj, const SceneLighting& light, RenderStats& stats);
@@ -32,8 +32,9 @@ class DebrisRenderer {
   ShaderProgram program;
   std::uint32_t vao = 0;
   std::uint32_t rockBuffer = 0;
+  std::uint32_t indexBuffer = 0;
   std::uint32_t instanceBuffer = 0;
-  int vertexCount = 0;
+  int indexCount = 0;
 };
 
 }  // namespace engine

@@ -33,6 +33,45 @@ void AddFace(DebrisRock& rock, const glm::vec3& a, const glm::vec3& b, const glm
 
 }  // namespace
 
+DebrisRockIndexed DebrisRock::Indexed() const {
+  DebrisRockIndexed indexed;
+  const auto copiesAt = [&indexed](const glm::vec3& p) {
+    int n = 0;
+    for (const glm::vec3& q : indexed.positions) n += q == p ? 1 : 0;
+    return n;
+  };
+  // Each face ends on the corner with the fewest vertices so far, which gets a vertex of its own
+  // carrying the face's normal; the two corners before it take any vertex already there.
+  std::vector<int> last(static_cast<size_t>(TriangleCount()));
+  for (int f = 0; f < TriangleCount(); ++f) {
+    int best = 0;
+    for (int corner = 1; corner < 3; ++corner) {
+      if (copiesAt(positions[static_cast<size_t>(3 * f + corner)]) < copiesAt(positions[static_cast<size_t>(3 * f + best)])) {
+        best = corner;
+      }
+    }
+    last[static_cast<size_t>(f)] = best;
+    indexed.positions.push_back(positions[static_cast<size_t>(3 * f + best)]);
+    indexed.normals.push_back(normals[static_cast<size_t>(3 * f)]);
+  }
+  const auto vertexAt = [&indexed](const glm::vec3& p) {
+    for (size_t v = 0; v < indexed.positions.size(); ++v) {
+      if (indexed.positions[v] == p) return static_cast<std::uint8_t>(v);
+    }
+    indexed.positions.push_back(p);
+    indexed.normals.push_back(glm::vec3(0.0f));
+    return static_cast<std::uint8_t>(indexed.positions.size() - 1);
+  };
+  for (int f = 0; f < TriangleCount(); ++f) {
+    // Turned, not mirrored, so that the chosen corner comes last: the winding stays.
+    const int end = last[static_cast<size_t>(f)];
+    const glm::vec3& a = positions[static_cast<size_t>(3 * f + (end + 1) % 3)];
+    const glm::vec3& b = positions[static_cast<size_t>(3 * f + (end + 2) % 3)];
+    indexed.indices.insert(indexed.indices.end(), {vertexAt(a), vertexAt(b), static_cast<std::uint8_t>(f)});
+  }
+  return indexed;
+}
+
 DebrisRock DebrisRock::Make() {
   std::array<glm::vec3, kRing> ring{};
   for (int i = 0; i < kRing; ++i) {

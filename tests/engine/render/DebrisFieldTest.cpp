@@ -292,5 +292,33 @@ TEST_F(DebrisFieldTest, TheRockIsASmallIrregularClosedShardFacingOutwards) {
   EXPECT_EQ(unmatched, 0);
 }
 
+TEST_F(DebrisFieldTest, TheSharedVertexRockDrawsEveryFaceWithItsWindingAndItsNormalOnItsLastVertex) {
+  const DebrisRock rock = DebrisRock::Make();
+  const DebrisRockIndexed indexed = rock.Indexed();
+  ASSERT_EQ(indexed.positions.size(), indexed.normals.size());
+  ASSERT_EQ(indexed.indices.size(), rock.positions.size());
+  EXPECT_LT(indexed.positions.size(), rock.positions.size() / 2) << "the point is to shade fewer vertices";
+  for (size_t f = 0; f < indexed.indices.size() / 3; ++f) {
+    glm::vec3 corners[3];
+    for (size_t k = 0; k < 3; ++k) {
+      ASSERT_LT(indexed.indices[3 * f + k], indexed.positions.size());
+      corners[k] = indexed.positions[indexed.indices[3 * f + k]];
+    }
+    // The same corners in the same turning order, started anywhere.
+    bool same = false;
+    for (size_t start = 0; start < 3; ++start) {
+      same = same || (corners[0] == rock.positions[3 * f + start] && corners[1] == rock.positions[3 * f + (start + 1) % 3] &&
+                      corners[2] == rock.positions[3 * f + (start + 2) % 3]);
+    }
+    EXPECT_TRUE(same) << "face " << f;
+    EXPECT_EQ(indexed.normals[indexed.indices[3 * f + 2]], rock.normals[3 * f]) << "face " << f;
+  }
+  // No two faces end on one vertex: each would need its own normal there.
+  std::vector<std::uint8_t> lasts;
+  for (size_t f = 0; f < indexed.indices.size() / 3; ++f) lasts.push_back(indexed.indices[3 * f + 2]);
+  std::sort(lasts.begin(), lasts.end());
+  EXPECT_EQ(std::adjacent_find(lasts.begin(), lasts.end()), lasts.end());
+}
+
 }  // namespace
 }  // namespace engine
