@@ -395,7 +395,9 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
                          glm::dot(glm::cross(x, y), z) > 0.0f;
   const glm::vec3 localEye = conesHold ? glm::vec3(glm::inverse(world) * glm::vec4(*eye, 1.0f)) : glm::vec3(0.0f);
   const std::uintptr_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
-  std::uint32_t first = 0, length = 0;
+  // A few triangles left out between two runs are drawn after all: another call costs more.
+  constexpr std::uint32_t kBridgedIndices = 3 * 256;
+  std::uint32_t first = 0, length = 0, skipped = 0;
   auto flush = [&] {
     if (length == 0) return;
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(length), gpu.indexType,
@@ -411,11 +413,17 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
     if (hidden || (part && !HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x,
                                                     frameSize.y)
                                .Overlaps(*part))) {
-      flush();
+      skipped += cluster.indexCount;
       continue;
     }
-    if (length == 0) first = cluster.firstIndex;
+    if (length > 0 && skipped <= kBridgedIndices) {
+      length += skipped;
+    } else {
+      flush();
+      first = cluster.firstIndex;
+    }
     length += cluster.indexCount;
+    skipped = 0;
   }
   flush();
 }
