@@ -54,11 +54,7 @@ class ChangedRegionTest : public ::testing::Test {
     planet.Regenerate();
     planet.Finish();
   }
-  glm::vec3 SurfacePoint(const glm::vec3& direction) {
-    SurfaceHit hit;
-    EXPECT_TRUE(planet.Raycast(direction * 20.0f, -direction, 1000.0f, hit));
-    return hit.point;
-  }
+  glm::vec3 SurfacePoint(const glm::vec3& direction) { return testing::SurfacePoint(planet, direction); }
   std::vector<std::shared_ptr<const ChunkMesh>> Live() const {
     std::vector<std::shared_ptr<const ChunkMesh>> meshes;
     for (int c = 0; c < planet.ChunkCount(); ++c) meshes.push_back(planet.Surface(c).mesh);

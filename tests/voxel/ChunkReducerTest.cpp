@@ -169,11 +169,7 @@ class TwoPhasePublishTest : public ::testing::Test {
     planet.Finish();
   }
 
-  glm::vec3 SurfacePoint(const glm::vec3& direction) {
-    SurfaceHit hit;
-    EXPECT_TRUE(planet.Raycast(direction * 20.0f, -direction, 1000.0f, hit));
-    return hit.point;
-  }
+  glm::vec3 SurfacePoint(const glm::vec3& direction) { return testing::SurfacePoint(planet, direction); }
 
   // Every chunk draws its live full mesh or that mesh's own reduction, never one reduced from a
   // surface that is gone. Checked again only where the surface's version moved.

@@ -28,11 +28,7 @@ class PlanetVolumeTest : public ::testing::Test {
   }
 
   // Where a ray from far out towards the centre meets the surface.
-  glm::vec3 SurfacePoint(const glm::vec3& direction) {
-    SurfaceHit hit;
-    EXPECT_TRUE(planet.Raycast(direction * 20.0f, -direction, 1000.0f, hit));
-    return hit.point;
-  }
+  glm::vec3 SurfacePoint(const glm::vec3& direction) { return voxel::testing::SurfacePoint(planet, direction); }
 
   PlanetVolume planet;
   int loads = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <glm/geometric.hpp>
+#include <gtest/gtest.h>
 
 #include "voxel/ChunkMesh.h"
 #include "voxel/ChunkReducer.h"
@@ -35,6 +36,13 @@ inline WorldSettings SmallPlanet(std::uint64_t seed = 5) {
   world.craterRadius = 0.6f;
   world.craterDepth = 0.12f;
   return world;
+}
+
+// Where a ray from far out towards the centre meets the live surface.
+inline glm::vec3 SurfacePoint(const PlanetVolume& planet, const glm::vec3& direction) {
+  SurfaceHit hit;
+  EXPECT_TRUE(planet.Raycast(direction * 20.0f, -direction, 1000.0f, hit));
+  return hit.point;
 }
 
 inline SphereEdit Strike(const glm::vec3& centre, float radius) {
