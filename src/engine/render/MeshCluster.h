@@ -22,9 +22,8 @@ struct MeshCluster {
   // Reorders the triangles of `indices` so that those whose centres share a cell of a coarse
   // grid over their box come together, cells in Morton order so that neighbouring runs are
   // neighbours in space, and fills `clusters` with the runs, one per cell that has any, each
-  // with the cone of its faces' normals.
-  // The triangles themselves, and their winding, do not change. Indices out of range leave
-  // everything as it was and `clusters` empty.
+  // with the cone of its faces' normals. The triangles themselves, and their winding, do not
+  // change. Indices out of range leave everything as it was and `clusters` empty.
   static void Sort(const std::vector<glm::vec3>& positions, std::vector<std::uint32_t>& indices,
                    std::vector<MeshCluster>& clusters);
 };
