@@ -121,8 +121,7 @@ void HeldLayer::Gather(const RenderQueue& queue, const LayerView& view) {
 }
 
 // Rectangles whose union adds little beyond the smaller of them become one (a large part does not
-// swallow every small one near it); past kMaxParts, the
-// two whose union grows least merge.
+// swallow every small one near it); past kMaxParts, the two whose union grows least merge.
 void HeldLayer::Dirty(const ScreenRect& rect) {
   if (rect.Area() == 0) return;
   ScreenRect grown = rect;
@@ -159,20 +158,22 @@ void HeldLayer::Dirty(const ScreenRect& rect) {
 
 long HeldLayer::TrianglesReached(const LayerView& view) const {
   long reached = 0;
+  auto partsReaching = [this](const ScreenRect& rect) {
+    long count = 0;
+    for (const ScreenRect& part : parts) count += part.Overlaps(rect) ? 1 : 0;
+    return count;
+  };
   for (const Piece& piece : kept) {
-    for (const ScreenRect& part : parts) {
-      if (!part.Overlaps(piece.rect)) continue;
-      const Mesh& mesh = *piece.mesh;
-      if (mesh.clusters.empty() || !mesh.ClustersFit()) {
-        reached += piece.triangles;
-        continue;
-      }
-      for (const MeshCluster& cluster : mesh.clusters) {
-        if (LocalBoxRect(view.viewProj, piece.world, cluster.boundsMin, cluster.boundsMax, view.width, view.height)
-                .Overlaps(part)) {
-          reached += static_cast<long>(cluster.indexCount / 3);
-        }
-      }
+    if (partsReaching(piece.rect) == 0) continue;
+    const Mesh& mesh = *piece.mesh;
+    if (mesh.clusters.empty() || !mesh.ClustersFit()) {
+      reached += piece.triangles * partsReaching(piece.rect);
+      continue;
+    }
+    for (const MeshCluster& cluster : mesh.clusters) {
+      const ScreenRect rect =
+          LocalBoxRect(view.viewProj, piece.world, cluster.boundsMin, cluster.boundsMax, view.width, view.height);
+      reached += static_cast<long>(cluster.indexCount / 3) * partsReaching(rect);
     }
   }
   return reached;

@@ -35,4 +35,10 @@ NormalCone NormalCone::Of(const std::vector<glm::vec3>& positions, const std::ve
   return cone;
 }
 
+bool NormalCone::KeptBy(const glm::mat4& world) {
+  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
+  const float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
+  return std::abs(sx - sy) <= 1e-3f * sx && std::abs(sx - sz) <= 1e-3f * sx && glm::dot(glm::cross(x, y), z) > 0.0f;
+}
+
 }  // namespace engine

@@ -19,6 +19,9 @@ struct NormalCone {
   // cross(b - a, c - a) points outward); unusable when an index is out of range.
   static NormalCone Of(const std::vector<glm::vec3>& positions, const std::vector<std::uint32_t>& indices,
                        std::size_t first, std::size_t count);
+  // Whether cones measured in a mesh's space hold for it placed by `world`: only a uniform scale
+  // keeps their angle, and a mirror turns the faces round.
+  static bool KeptBy(const glm::mat4& world);
   // True when the eye is behind the plane of every face whose normal lies in the cone, for every
   // point of the sphere around the faces: none of them can be seen from there.
   bool FacesAwayFrom(const glm::vec3& eye, const glm::vec3& centre, float radius) const {

@@ -388,11 +388,7 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
 // call.
 void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
                             const ScreenRect* part, const glm::vec3* eye) {
-  // Only a uniform scale keeps the cones' angles, and a mirror turns the faces round.
-  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
-  const float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
-  const bool conesHold = eye && std::abs(sx - sy) <= 1e-3f * sx && std::abs(sx - sz) <= 1e-3f * sx &&
-                         glm::dot(glm::cross(x, y), z) > 0.0f;
+  const bool conesHold = eye && NormalCone::KeptBy(world);
   const glm::vec3 localEye = conesHold ? glm::vec3(glm::inverse(world) * glm::vec4(*eye, 1.0f)) : glm::vec3(0.0f);
   const std::uintptr_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
   // A few triangles left out between two runs are drawn after all: another call costs more.

@@ -46,15 +46,10 @@ bool Drawn(const Camera& camera, const GameObject& object) {
 // True when every face of a closed mesh placed by `world` turns its back to `eye`: the eye is
 // behind each face's plane for every point of the bounding sphere and every normal of the cone.
 bool FacesAway(Mesh& mesh, const glm::mat4& world, const glm::vec3& centre, float radius, const glm::vec3& eye) {
-  const NormalCone& cone = mesh.FaceNormalCone();
-  if (!cone.usable) return false;
-  const glm::vec3 x(world[0]), y(world[1]), z(world[2]);
-  const float sx = glm::length(x), sy = glm::length(y), sz = glm::length(z);
-  // Only a uniform scale keeps the cone's angle; a mirror flips the faces.
-  if (std::abs(sx - sy) > 1e-3f * sx || std::abs(sx - sz) > 1e-3f * sx || glm::dot(glm::cross(x, y), z) <= 0.0f) return false;
-  const glm::vec3 axis = glm::normalize(glm::mat3(world) * cone.axis);
-  const glm::vec3 away = centre - eye;
-  return glm::dot(axis, away) - radius > cone.sinSpread * (glm::length(away) + radius);
+  NormalCone cone = mesh.FaceNormalCone();
+  if (!cone.usable || !NormalCone::KeptBy(world)) return false;
+  cone.axis = glm::normalize(glm::mat3(world) * cone.axis);
+  return cone.FacesAwayFrom(eye, centre, radius);
 }
 
 }  // namespace
