@@ -86,6 +86,7 @@ void Renderer::Render() { Render(Screen::Width(), Screen::Height()); }
 void Renderer::Render(int width, int height, bool drawUi) {
   GlStateGuard guard;
   stats = RenderStats{};
+  trianglesHandedOver = 0;
   frameSize = {width, height};
   GLint drawTarget = 0, readTarget = 0, samples = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
@@ -242,11 +243,18 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
   glDisable(GL_SCISSOR_TEST);
 }
 
+void Renderer::HandOver(int triangles) {
+  if (stats.triangles - trianglesHandedOver < triangles) return;
+  trianglesHandedOver = stats.triangles;
+  glFlush();
+}
+
 void Renderer::DrawDebris(const glm::mat4& viewProj, const SceneLighting& light) {
   // Closed rocks that hide what is behind them; only their fade at the end of life blends.
   SetBlend(ShaderKind::Transparent);
   SetCulling(true);
   debris.Draw(viewProj, light, stats);
+  HandOver(0);
   boundProgram = nullptr;
 }
 
@@ -379,6 +387,7 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
     ++stats.sceneDrawCalls;
     stats.triangles += gpu->indexCount / 3 * count;
   }
+  HandOver(kTrianglesPerHandOver);
   glBindVertexArray(0);
   stats.instances += count;
 }

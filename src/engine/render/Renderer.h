@@ -70,6 +70,12 @@ class Renderer {
   void BeginOpaque();
   static SceneLighting LightingFor(const Camera& camera);
   void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
+  // Hands what was drawn since the last hand-over to the GPU once it comes to `triangles`. A
+  // software renderer rasterises on its own threads only what it was handed, while the calling
+  // thread shades vertices and bins triangles: handed over in pieces, the two overlap instead
+  // of taking turns. Too small a piece costs more in hand-overs than the overlap saves.
+  void HandOver(int triangles);
+  static constexpr int kTrianglesPerHandOver = 2000;
   void UploadInstances();
   // A mesh in clusters draws only those that may show (with `part`, whose box reaches it).
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light,
@@ -117,6 +123,7 @@ class Renderer {
   std::uint32_t frameTarget = 0;  // the framebuffer it is drawn into
   bool heldLayerOn = true;
   RenderStats stats;
+  int trianglesHandedOver = 0;  // stats.triangles at the last flush
 };
 
 }  // namespace engine
