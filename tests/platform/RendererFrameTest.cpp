@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <vector>
 
 #include <epoxy/gl.h>
 #include <unistd.h>
@@ -350,6 +353,79 @@ TEST_F(RendererFrame, UiQuadsThatSampleOneColourShowTheSamePixelsAsSampledOnes) 
   EXPECT_NEAR(solidMiddle.r, 0.5f * 200.0f / 255.0f * 0.8f, 1.0f / 255.0f);  // tinted, blended over black
   EXPECT_NEAR(solidMiddle.b, 50.0f / 255.0f * 0.8f, 1.0f / 255.0f);
   EXPECT_GT(sampledEdge.b, sampledMiddle.b);  // the white neighbour bleeds in
+}
+
+// A UI that stays the same is drawn once into a held picture and then laid over the scene in
+// one call, while a veil under it that fades frame by frame is drawn as usual. Whatever changes
+// shows in the frame it changes in, and every frame looks as the UI drawn afresh does.
+TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawnAfresh) {
+  MakeCamera(engine::CameraClearFlags::SolidColor)->backgroundColor = {0.2f, 0.3f, 0.6f, 1.0f};
+  Sphere({0, 0, 0}, 6.0f, {1, 0.8f, 0.4f, 1});
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto checker = engine::Texture2D::Create(4, 4, 0xffffffffu);
+  for (int i = 0; i < 16; i += 2) checker->pixels[static_cast<size_t>(i + (i / 4) % 2) * 4 + 1] = 0;
+  auto quad = [&](glm::vec2 position, glm::vec2 size, glm::vec4 color, std::shared_ptr<engine::Texture2D> sprite) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Quad", canvas->transform);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    auto* g = go->AddComponent<QuadGraphic>();
+    g->sprite = std::move(sprite);
+    g->color = color;
+    return g;
+  };
+  QuadGraphic* veil = quad({0, 0}, {kWidth, kHeight}, {1, 1, 1, 0.3f}, nullptr);
+  QuadGraphic* middle = nullptr;
+  for (int i = 0; i < 12; ++i) {
+    const glm::vec2 at(static_cast<float>(5 + 11 * i), static_cast<float>(5 + 5 * (i % 4)));
+    QuadGraphic* g = quad(at, {18, 30}, {1.0f, 0.1f * static_cast<float>(i), 0.5f, i % 3 == 0 ? 1.0f : 0.6f},
+                          i % 2 == 0 ? checker : nullptr);
+    if (i == 7) middle = g;
+  }
+  engine::Renderer& renderer = Platform().GetRenderer();
+  auto largestDifference = [](const engine::Texture2D& a, const engine::Texture2D& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+      largest = std::max(largest, std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i])));
+    }
+    return largest;
+  };
+  const std::array<float, 4> veiling{0.3f, 0.25f, 0.2f, 0.15f};
+  std::vector<std::shared_ptr<engine::Texture2D>> afresh;
+  renderer.SetUiHeld(false);
+  for (const float alpha : veiling) {
+    veil->color.a = alpha;
+    afresh.push_back(Frame());
+  }
+  middle->color = {0, 1, 0, 1};
+  const auto changedAfresh = Frame();
+  middle->color = {1, 0.7f, 0.5f, 0.6f};
+  renderer.SetUiHeld(true);
+
+  // The first frame draws it all; the second, nothing having changed, draws it into the picture.
+  veil->color.a = veiling[0];
+  Frame();
+  Frame();
+  auto image = Frame();
+  EXPECT_EQ(renderer.LastFrameStats().uiDrawCalls, 1);
+  EXPECT_LE(largestDifference(*image, *afresh[0]), 1);
+  // Once the veil changes it is drawn under the picture of the rest.
+  for (size_t i = 1; i < veiling.size(); ++i) {
+    veil->color.a = veiling[i];
+    image = Frame();
+    if (i > 1) {
+      EXPECT_EQ(renderer.LastFrameStats().uiDrawCalls, 2) << i;
+    }
+    EXPECT_LE(largestDifference(*image, *afresh[i]), 1) << i;
+  }
+  middle->color = {0, 1, 0, 1};
+  image = Frame();
+  EXPECT_EQ(Pixel(*image, 91, 35), glm::vec4(0, 1, 0, 1));
+  EXPECT_LE(largestDifference(*image, *changedAfresh), 1);
 }
 
 TEST_F(RendererFrame, LeavesTheGlStateAsItFoundIt) {

@@ -58,6 +58,8 @@ class Renderer {
     targets.SetDrawsAcross(on);
     layer.Forget();
   }
+  // On (the default): the UI's unchanging quads are laid from a picture of them (UiPass).
+  void SetUiHeld(bool on) { ui.SetHolding(on); }
 
  private:
   // Which opaque items a pass draws: all, only the occlusion-tested pieces the layer holds, or

@@ -250,4 +250,21 @@ void main() {
 }
 )";
 
+// The UI's held picture, already premultiplied, one texel to a pixel.
+const char* const kUiHeldVertex = R"(
+layout(location = 0) in vec2 aPosition;
+uniform vec2 uScreen;
+void main() {
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiHeldFragment = R"(
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 }  // namespace engine::ShaderSources

@@ -30,5 +30,7 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 extern const char* const kUiCoverageFragment;
 extern const char* const kUiSolidFragment;
+extern const char* const kUiHeldVertex;
+extern const char* const kUiHeldFragment;
 
 }  // namespace engine::ShaderSources

@@ -133,12 +133,24 @@ void UiPass::Emit(const UiQuad& quad, const glm::vec4& color) {
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
-void UiPass::Build(const UiDrawList& list, int width, int height) {
+UiPass::QuadKey UiPass::KeyOf(const UiQuad& quad) {
+  QuadKey key{{quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]},
+              quad.uv,
+              quad.color,
+              quad.clip,
+              quad.texture.get(),
+              quad.texture ? quad.texture->version : 0u,
+              quad.alphaTexture};
+  return key;
+}
+
+void UiPass::Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height) {
   vertices.clear();
   indices.clear();
   runs.clear();
   placed.clear();
-  for (const UiQuad& quad : list.Quads()) {
+  for (size_t i = first; i < last; ++i) {
+    const UiQuad& quad = quads[i];
     const int x0 = static_cast<int>(std::floor(std::max(quad.clip.x, 0.0f)));
     const int y0 = static_cast<int>(std::floor(std::max(quad.clip.y, 0.0f)));
     const int x1 = static_cast<int>(std::ceil(std::min(quad.clip.z, static_cast<float>(width))));
@@ -185,9 +197,48 @@ void UiPass::Build(const UiDrawList& list, int width, int height) {
   }
 }
 
+void UiPass::SetHolding(bool on) {
+  holding = on;
+  if (!on) heldCount = 0;
+}
+
 int UiPass::Draw(const UiDrawList& list, int width, int height) {
   if (!IsValid() || width <= 0 || height <= 0) return 0;
-  Build(list, width, height);
+  const std::vector<UiQuad>& quads = list.Quads();
+  const size_t count = quads.size();
+  keys.clear();
+  for (const UiQuad& quad : quads) keys.push_back(KeyOf(quad));
+  // The tail of the list that is what it was last frame.
+  size_t same = 0;
+  while (same < count && same < lastKeys.size() && keys[count - 1 - same] == lastKeys[lastKeys.size() - 1 - same]) {
+    ++same;
+  }
+  keys.swap(lastKeys);
+  if (heldCount > same || width != heldWidth || height != heldHeight) heldCount = 0;
+  int calls = 0;
+  // Held again when more has stayed the same than it shows, and most of the list has.
+  if (holding && same >= heldCount + kFewestHeld && 2 * same >= count) {
+    heldCount = Hold(quads, same, width, height, calls) ? same : 0;
+  }
+  Build(quads, 0, count - heldCount, width, height);
+  calls += DrawRuns(width, height);
+  if (heldCount > 0) calls += held.Lay();
+  return calls;
+}
+
+bool UiPass::Hold(const std::vector<UiQuad>& quads, size_t count, int width, int height, int& calls) {
+  if (!held.BeginDrawing(width, height)) return false;
+  Build(quads, quads.size() - count, quads.size(), width, height);
+  calls += DrawRuns(width, height);
+  touched.clear();
+  for (const Placed& quad : placed) touched.push_back(quad.bounds);
+  held.EndDrawing(touched);
+  heldWidth = width;
+  heldHeight = height;
+  return true;
+}
+
+int UiPass::DrawRuns(int width, int height) {
   if (runs.empty()) return 0;
   for (ShaderProgram* p : {&coverageProgram, &solidProgram, &program}) {
     glUseProgram(p->Id());

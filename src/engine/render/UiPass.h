@@ -6,7 +6,10 @@
 // software rasteriser, and a per-fragment choice between the kinds costs every fragment. A
 // tinted quad whose fragments can only sample one colour (the plain middle of a sliced panel, a
 // plain-colour quad) is drawn as a solid colour without sampling: the same pixels for half the
-// work, and solid quads share draw calls whatever their textures.
+// work, and solid quads share draw calls whatever their textures. The quads at the end of the
+// list that stayed the same over the last two frames are drawn once into a held picture, which
+// later frames lay over the scene instead (UiHeldPicture); those before them, such as a veil
+// that fades out frame by frame under the views, are drawn as usual.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/render/UiHeldPicture.h"
 
 namespace engine {
 
@@ -28,6 +32,10 @@ class UiPass {
   bool IsValid() const { return program.IsValid() && coverageProgram.IsValid() && solidProgram.IsValid(); }
   // Returns the number of draw calls made.
   int Draw(const UiDrawList& list, int width, int height);
+  // Off: every frame draws every quad (for comparing pictures). On by default.
+  void SetHolding(bool on);
+  // How many of the last list's quads came from the held picture.
+  size_t QuadsHeld() const { return heldCount; }
 
  private:
   enum class Kind : std::uint8_t { Image, Coverage, Solid };  // Coverage: the texture's red is coverage
@@ -47,7 +55,23 @@ class UiPass {
     glm::vec4 bounds;
     int next;
   };
-  void Build(const UiDrawList& list, int width, int height);
+  // What tells a quad from another frame's: everything that goes into its pixels.
+  struct QuadKey {
+    glm::vec2 corners[4];
+    glm::vec4 uv;
+    glm::vec4 color;
+    glm::vec4 clip;
+    const void* texture;
+    std::uint32_t textureVersion;
+    bool alphaTexture;
+    bool operator==(const QuadKey&) const = default;
+  };
+  static QuadKey KeyOf(const UiQuad& quad);
+  // Runs for the quads from `first` up to `last`.
+  void Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height);
+  int DrawRuns(int width, int height);
+  // Draws the last `count` quads into the held picture; false when it cannot be made.
+  bool Hold(const std::vector<UiQuad>& quads, size_t count, int width, int height, int& calls);
   // The run a new quad may join without changing the picture, or -1.
   int RunToJoin(std::uint32_t texture, Kind kind, const int scissor[4], const glm::vec4& bounds) const;
   void Emit(const UiQuad& quad, const glm::vec4& color);
@@ -64,6 +88,16 @@ class UiPass {
   std::vector<Placed> placed;
   size_t vboCapacity = 0;  // bytes of storage the buffers hold
   size_t iboCapacity = 0;
+
+  // A tail shorter than this is not worth a picture.
+  static constexpr size_t kFewestHeld = 8;
+  UiHeldPicture held;
+  bool holding = true;
+  std::vector<QuadKey> keys;      // this frame's quads
+  std::vector<QuadKey> lastKeys;  // the last frame's
+  std::vector<glm::vec4> touched;
+  size_t heldCount = 0;  // the list's last quads the held picture shows
+  int heldWidth = 0, heldHeight = 0;
 };
 
 }  // namespace engine
