@@ -360,7 +360,8 @@ TEST_F(RendererFrame, UiQuadsThatSampleOneColourShowTheSamePixelsAsSampledOnes) 
 // shows in the frame it changes in, and every frame looks as the UI drawn afresh does.
 TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawnAfresh) {
   MakeCamera(engine::CameraClearFlags::SolidColor)->backgroundColor = {0.2f, 0.3f, 0.6f, 1.0f};
-  Sphere({0, 0, 0}, 6.0f, {1, 0.8f, 0.4f, 1});
+  // So near the camera that the UI's quads, drawn at the middle of the depth range, lie behind it.
+  Sphere({0, 0, -19}, 0.55f, {1, 0.8f, 0.4f, 1});
   GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
   auto checker = engine::Texture2D::Create(4, 4, 0xffffffffu);
@@ -387,6 +388,9 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
     if (i == 7) middle = g;
   }
   engine::Renderer& renderer = Platform().GetRenderer();
+  // As in a window: the held layer drawn across the frame, its depth with it.
+  renderer.SetHeldLayer(true);
+  renderer.SetHeldLayerDrawnAcross(true);
   auto largestDifference = [](const engine::Texture2D& a, const engine::Texture2D& b) {
     int largest = 0;
     for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
@@ -426,6 +430,8 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
   image = Frame();
   EXPECT_EQ(Pixel(*image, 91, 35), glm::vec4(0, 1, 0, 1));
   EXPECT_LE(largestDifference(*image, *changedAfresh), 1);
+  renderer.SetHeldLayerDrawnAcross(false);
+  renderer.SetHeldLayer(false);
 }
 
 TEST_F(RendererFrame, LeavesTheGlStateAsItFoundIt) {
