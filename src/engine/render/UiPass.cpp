@@ -134,14 +134,13 @@ void UiPass::Emit(const UiQuad& quad, const glm::vec4& color) {
 }
 
 UiPass::QuadKey UiPass::KeyOf(const UiQuad& quad) {
-  QuadKey key{{quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]},
-              quad.uv,
-              quad.color,
-              quad.clip,
-              quad.texture.get(),
-              quad.texture ? quad.texture->version : 0u,
-              quad.alphaTexture};
-  return key;
+  return QuadKey{{quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]},
+                 quad.uv,
+                 quad.color,
+                 quad.clip,
+                 quad.texture,
+                 quad.texture ? quad.texture->version : 0u,
+                 quad.alphaTexture};
 }
 
 void UiPass::Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height) {

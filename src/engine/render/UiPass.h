@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/render/GpuTextureCache.h"
@@ -34,8 +35,6 @@ class UiPass {
   int Draw(const UiDrawList& list, int width, int height);
   // Off: every frame draws every quad (for comparing pictures). On by default.
   void SetHolding(bool on);
-  // How many of the last list's quads came from the held picture.
-  size_t QuadsHeld() const { return heldCount; }
 
  private:
   enum class Kind : std::uint8_t { Image, Coverage, Solid };  // Coverage: the texture's red is coverage
@@ -55,13 +54,14 @@ class UiPass {
     glm::vec4 bounds;
     int next;
   };
-  // What tells a quad from another frame's: everything that goes into its pixels.
+  // What tells a quad from another frame's: everything that goes into its pixels. It keeps its
+  // texture, so no other texture can take that texture's place in memory while it is compared.
   struct QuadKey {
     glm::vec2 corners[4];
     glm::vec4 uv;
     glm::vec4 color;
     glm::vec4 clip;
-    const void* texture;
+    std::shared_ptr<Texture2D> texture;
     std::uint32_t textureVersion;
     bool alphaTexture;
     bool operator==(const QuadKey&) const = default;
