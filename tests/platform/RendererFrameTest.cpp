@@ -34,6 +34,18 @@ class RendererFrame : public GlFrameTest {
     camera->backgroundColor = {0, 0, 0, 1};
     return camera;
   }
+  // A UI node under `parent`, `size` pixels large, its lower-left corner `position` pixels from
+  // the parent's.
+  static GameObject* UiNode(engine::Transform* parent, glm::vec2 position, glm::vec2 size) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Quad", parent);
+    auto* rt = static_cast<engine::RectTransform*>(go->transform);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta(size);
+    return go;
+  }
   engine::MeshRenderer* Sphere(const glm::vec3& at, float radius, const glm::vec4& color) {
     GameObject* go = GameObject::Create("Sphere");
     go->transform->SetPosition(at);
@@ -135,14 +147,7 @@ TEST_F(RendererFrame, UiQuadsOfOneTextureShareADrawUnlessSomethingBetweenThemOve
   const auto red = engine::Texture2D::Create(4, 4, 0xff0000ffu);
   const auto blue = engine::Texture2D::Create(4, 4, 0x0000ffffu);
   auto quad = [&](glm::vec2 position, glm::vec2 size, const std::shared_ptr<engine::Texture2D>& sprite) {
-    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Quad", canvas->transform);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    go->AddComponent<engine::Image>()->sprite = sprite;
+    UiNode(canvas->transform, position, size)->AddComponent<engine::Image>()->sprite = sprite;
   };
   struct Case {
     const char* name;
@@ -367,14 +372,7 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
   auto checker = engine::Texture2D::Create(4, 4, 0xffffffffu);
   for (int i = 0; i < 16; i += 2) checker->pixels[static_cast<size_t>(i + (i / 4) % 2) * 4 + 1] = 0;
   auto quad = [&](glm::vec2 position, glm::vec2 size, glm::vec4 color, std::shared_ptr<engine::Texture2D> sprite) {
-    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Quad", canvas->transform);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    auto* g = go->AddComponent<QuadGraphic>();
+    auto* g = UiNode(canvas->transform, position, size)->AddComponent<QuadGraphic>();
     g->sprite = std::move(sprite);
     g->color = color;
     return g;
