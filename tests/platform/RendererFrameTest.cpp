@@ -110,25 +110,12 @@ TEST_F(RendererFrame, StarfieldIsTheSameEveryRunAndTurnsWithTheCamera) {
 
 TEST_F(RendererFrame, UiQuadCoversItsRectWithItsColourAndClipsAndBlends) {
   MakeCamera(engine::CameraClearFlags::SolidColor);
-  auto place = [](GameObject* go, glm::vec2 position, glm::vec2 size) {
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta(size);
-    return go;
-  };
   GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
-  GameObject* mask = place(GameObject::CreateWith<engine::RectTransform>("Mask", canvas->transform), {0, 0}, {70, 90});
+  GameObject* mask = UiNode(canvas->transform, {0, 0}, {70, 90});
   mask->AddComponent<engine::RectMask2D>();  // the right half of the green quad is clipped away
-  place(GameObject::CreateWith<engine::RectTransform>("Green", mask->transform), {40, 20}, {60, 40})
-      ->AddComponent<engine::Image>()
-      ->color = {0, 1, 0, 1};
-  place(GameObject::CreateWith<engine::RectTransform>("Veil", canvas->transform), {0, 70}, {30, 20})
-      ->AddComponent<engine::Image>()
-      ->color = {1, 1, 1, 0.5f};
+  UiNode(mask->transform, {40, 20}, {60, 40})->AddComponent<engine::Image>()->color = {0, 1, 0, 1};
+  UiNode(canvas->transform, {0, 70}, {30, 20})->AddComponent<engine::Image>()->color = {1, 1, 1, 0.5f};
   const auto image = Frame();
   EXPECT_EQ(Pixel(*image, 41, 21), glm::vec4(0, 1, 0, 1));
   EXPECT_EQ(Pixel(*image, 69, 59), glm::vec4(0, 1, 0, 1));
@@ -329,14 +316,7 @@ TEST_F(RendererFrame, UiQuadsThatSampleOneColourShowTheSamePixelsAsSampledOnes) 
   GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
   canvas->AddComponent<engine::Canvas>();
   auto middleOf = [&](const std::shared_ptr<engine::Texture2D>& texture, int x) {
-    GameObject* go = GameObject::CreateWith<engine::RectTransform>("Middle", canvas->transform);
-    auto* rt = static_cast<engine::RectTransform*>(go->transform);
-    rt->SetAnchorMin({0, 0});
-    rt->SetAnchorMax({0, 0});
-    rt->SetPivot({0, 0});
-    rt->SetAnchoredPosition({static_cast<float>(x), 0});
-    rt->SetSizeDelta({40, 40});
-    auto* g = go->AddComponent<QuadGraphic>();
+    auto* g = UiNode(canvas->transform, {static_cast<float>(x), 0}, {40, 40})->AddComponent<QuadGraphic>();
     g->sprite = texture;
     g->uv = {0.25f, 0.25f, 0.75f, 0.75f};  // texels 2 to 5
     g->color = {0.5f, 1.0f, 1.0f, 0.8f};
