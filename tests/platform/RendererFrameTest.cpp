@@ -385,6 +385,9 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
   }
   middle->color = {0, 1, 0, 1};
   const auto changedAfresh = Frame();
+  middle->gameObject->SetActive(false);
+  const auto withoutAfresh = Frame();
+  middle->gameObject->SetActive(true);
   middle->color = {1, 0.7f, 0.5f, 0.6f};
   renderer.SetUiHeld(true);
 
@@ -404,10 +407,21 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
     }
     EXPECT_LE(largestDifference(*image, *afresh[i]), 1) << i;
   }
+  // A quad changed in the middle, then gone, then back: each shows in its own frame, and the
+  // picture is brought up to date where it changed, so the next frame lays it at once again.
   middle->color = {0, 1, 0, 1};
   image = Frame();
   EXPECT_EQ(Pixel(*image, 91, 35), glm::vec4(0, 1, 0, 1));
   EXPECT_LE(largestDifference(*image, *changedAfresh), 1);
+  const std::array<std::pair<bool, const engine::Texture2D*>, 3> steps{
+      {{true, changedAfresh.get()}, {false, withoutAfresh.get()}, {true, changedAfresh.get()}}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    middle->gameObject->SetActive(steps[i].first);
+    EXPECT_LE(largestDifference(*Frame(), *steps[i].second), 1) << i;
+    image = Frame();
+    EXPECT_EQ(renderer.LastFrameStats().uiDrawCalls, 2) << i;
+    EXPECT_LE(largestDifference(*image, *steps[i].second), 1) << i;
+  }
   renderer.SetHeldLayerDrawnAcross(false);
   renderer.SetHeldLayer(false);
 }

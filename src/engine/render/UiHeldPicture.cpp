@@ -34,8 +34,10 @@ void UiHeldPicture::Release() {
   width = height = 0;
 }
 
-bool UiHeldPicture::BeginDrawing(int frameWidth, int frameHeight) {
+bool UiHeldPicture::BeginDrawing(int frameWidth, int frameHeight, const glm::ivec4* part) {
   if (failed || !program.IsValid() || frameWidth <= 0 || frameHeight <= 0) return false;
+  // A part of a picture made anew would leave the rest of it undefined.
+  if (part && (frameWidth != width || frameHeight != height)) return false;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
   glGetIntegerv(GL_VIEWPORT, previousViewport);
   if (frameWidth != width || frameHeight != height) {
@@ -63,9 +65,15 @@ bool UiHeldPicture::BeginDrawing(int frameWidth, int frameHeight) {
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
-  glDisable(GL_SCISSOR_TEST);
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(part->x, part->y, part->z - part->x, part->w - part->y);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   return true;
 }
 

@@ -24,8 +24,9 @@ class UiHeldPicture {
   UiHeldPicture& operator=(const UiHeldPicture&) = delete;
 
   // Binds the picture, sized to the frame and cleared, for the quads to be drawn into; false
-  // (logged once) when the driver cannot make it, and the caller draws them as usual.
-  bool BeginDrawing(int width, int height);
+  // (logged once) when the driver cannot make it, and the caller draws them as usual. With
+  // `part` (x0, y0, x1, y1) only that rectangle is cleared, to be drawn again, and the rest kept.
+  bool BeginDrawing(int width, int height, const glm::ivec4* part = nullptr);
   // Goes back to the framebuffer bound before, with the pixel rectangles (x0, y0, x1, y1) the
   // quads drawn can have touched.
   void EndDrawing(const std::vector<glm::vec4>& touched);

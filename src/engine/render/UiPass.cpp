@@ -143,26 +143,39 @@ UiPass::QuadKey UiPass::KeyOf(const UiQuad& quad) {
                  quad.alphaTexture};
 }
 
-void UiPass::Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height) {
+glm::ivec4 UiPass::ScissorOf(const glm::vec4& clip, int width, int height) {
+  return {static_cast<int>(std::floor(std::max(clip.x, 0.0f))), static_cast<int>(std::floor(std::max(clip.y, 0.0f))),
+          static_cast<int>(std::ceil(std::min(clip.z, static_cast<float>(width)))),
+          static_cast<int>(std::ceil(std::min(clip.w, static_cast<float>(height))))};
+}
+
+// What a quad can touch: its corners' box inside its scissor, a pixel wider for filtering.
+glm::vec4 UiPass::BoundsOf(const glm::vec2 (&corners)[4], const glm::ivec4& scissor) {
+  glm::vec2 low = corners[0], high = corners[0];
+  for (const glm::vec2& corner : corners) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {std::max(low.x - 1.0f, static_cast<float>(scissor.x)), std::max(low.y - 1.0f, static_cast<float>(scissor.y)),
+          std::min(high.x + 1.0f, static_cast<float>(scissor.z)), std::min(high.y + 1.0f, static_cast<float>(scissor.w))};
+}
+
+void UiPass::Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height,
+                   const glm::ivec4* within) {
   vertices.clear();
   indices.clear();
   runs.clear();
   placed.clear();
   for (size_t i = first; i < last; ++i) {
     const UiQuad& quad = quads[i];
-    const int x0 = static_cast<int>(std::floor(std::max(quad.clip.x, 0.0f)));
-    const int y0 = static_cast<int>(std::floor(std::max(quad.clip.y, 0.0f)));
-    const int x1 = static_cast<int>(std::ceil(std::min(quad.clip.z, static_cast<float>(width))));
-    const int y1 = static_cast<int>(std::ceil(std::min(quad.clip.w, static_cast<float>(height))));
-    if (x1 <= x0 || y1 <= y0 || quad.color.a <= 0.0f) continue;
-    // What the quad can touch: its corners' box inside its scissor, a pixel wider for filtering.
-    glm::vec2 low = quad.corners[0], high = quad.corners[0];
-    for (const glm::vec2& corner : quad.corners) {
-      low = glm::min(low, corner);
-      high = glm::max(high, corner);
+    glm::ivec4 clipped = ScissorOf(quad.clip, width, height);
+    if (within) {
+      clipped = {std::max(clipped.x, within->x), std::max(clipped.y, within->y), std::min(clipped.z, within->z),
+                 std::min(clipped.w, within->w)};
     }
-    const glm::vec4 bounds{std::max(low.x - 1.0f, static_cast<float>(x0)), std::max(low.y - 1.0f, static_cast<float>(y0)),
-                           std::min(high.x + 1.0f, static_cast<float>(x1)), std::min(high.y + 1.0f, static_cast<float>(y1))};
+    const int x0 = clipped.x, y0 = clipped.y, x1 = clipped.z, y1 = clipped.w;
+    if (x1 <= x0 || y1 <= y0 || quad.color.a <= 0.0f) continue;
+    const glm::vec4 bounds = BoundsOf(quad.corners, clipped);
     if (bounds.x >= bounds.z || bounds.y >= bounds.w) continue;
     Kind kind = quad.alphaTexture ? Kind::Coverage : Kind::Image;
     glm::vec4 color = quad.color;
@@ -198,7 +211,7 @@ void UiPass::Build(const std::vector<UiQuad>& quads, size_t first, size_t last, 
 
 void UiPass::SetHolding(bool on) {
   holding = on;
-  if (!on) heldCount = 0;
+  if (!on) heldKeys.clear();
 }
 
 int UiPass::Draw(const UiDrawList& list, int width, int height) {
@@ -207,22 +220,79 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
   const size_t count = quads.size();
   keys.clear();
   for (const UiQuad& quad : quads) keys.push_back(KeyOf(quad));
+  int calls = 0;
+  if (width != heldWidth || height != heldHeight) heldKeys.clear();
+  size_t first = heldKeys.empty() ? count : Follow(quads, width, height, calls);
   // The tail of the list that is what it was last frame.
   size_t same = 0;
   while (same < count && same < lastKeys.size() && keys[count - 1 - same] == lastKeys[lastKeys.size() - 1 - same]) {
     ++same;
   }
   keys.swap(lastKeys);
-  if (heldCount > same || width != heldWidth || height != heldHeight) heldCount = 0;
-  int calls = 0;
   // Held again when more has stayed the same than it shows, and most of the list has.
-  if (holding && same >= heldCount + kFewestHeld && 2 * same >= count) {
-    heldCount = Hold(quads, same, width, height, calls) ? same : 0;
+  if (holding && same >= (count - first) + kFewestHeld && 2 * same >= count) {
+    first = count;
+    heldKeys.clear();
+    if (Hold(quads, same, width, height, calls)) {
+      first = count - same;
+      heldKeys.assign(lastKeys.end() - static_cast<std::ptrdiff_t>(same), lastKeys.end());
+    }
   }
-  Build(quads, 0, count - heldCount, width, height);
+  Build(quads, 0, first, width, height);
   calls += DrawRuns(width, height);
-  if (heldCount > 0) calls += held.Lay();
+  if (first < count) calls += held.Lay();
   return calls;
+}
+
+// The held quads are found again in this frame's list by their first one; what lies between the
+// longest run that begins as they did and the longest that ends as they did has changed. Every
+// pixel its quads, old and new, can touch is drawn again from all the quads that reach it.
+size_t UiPass::Follow(const std::vector<UiQuad>& quads, int width, int height, int& calls) {
+  const size_t count = keys.size(), heldCount = heldKeys.size();
+  size_t suffix = 0;
+  while (suffix < count && suffix < heldCount && keys[count - 1 - suffix] == heldKeys[heldCount - 1 - suffix]) ++suffix;
+  if (suffix == heldCount) return count - heldCount;
+  size_t first = 0;
+  while (first < count - suffix && !(keys[first] == heldKeys[0])) ++first;
+  if (first == count - suffix) {
+    heldKeys.clear();
+    return count;
+  }
+  size_t prefix = 0;
+  while (first + prefix < count - suffix && prefix < heldCount - suffix && keys[first + prefix] == heldKeys[prefix]) {
+    ++prefix;
+  }
+  glm::vec4 dirty(static_cast<float>(width), static_cast<float>(height), 0.0f, 0.0f);
+  auto reach = [&](const QuadKey& key) {
+    const glm::vec4 b = BoundsOf(key.corners, ScissorOf(key.clip, width, height));
+    if (b.x >= b.z || b.y >= b.w) return;
+    dirty = {std::min(dirty.x, b.x), std::min(dirty.y, b.y), std::max(dirty.z, b.z), std::max(dirty.w, b.w)};
+  };
+  for (size_t i = prefix; i < heldCount - suffix; ++i) reach(heldKeys[i]);
+  for (size_t i = first + prefix; i < count - suffix; ++i) reach(keys[i]);
+  const glm::ivec4 part(static_cast<int>(std::floor(dirty.x)), static_cast<int>(std::floor(dirty.y)),
+                        static_cast<int>(std::ceil(dirty.z)), static_cast<int>(std::ceil(dirty.w)));
+  const long area = part.z > part.x && part.w > part.y ? static_cast<long>(part.z - part.x) * (part.w - part.y) : 0;
+  if (static_cast<double>(area) > kMostRedrawn * static_cast<double>(width) * static_cast<double>(height)) {
+    heldKeys.clear();
+    return count;
+  }
+  if (area > 0) {
+    if (!held.BeginDrawing(width, height, &part)) {
+      heldKeys.clear();
+      return count;
+    }
+    Build(quads, first, count, width, height, &part);
+    calls += DrawRuns(width, height);
+    touched.clear();
+    for (size_t i = first; i < count; ++i) {
+      const glm::vec4 b = BoundsOf(keys[i].corners, ScissorOf(keys[i].clip, width, height));
+      if (b.x < b.z && b.y < b.w && keys[i].color.a > 0.0f) touched.push_back(b);
+    }
+    held.EndDrawing(touched);
+  }
+  heldKeys.assign(keys.begin() + static_cast<std::ptrdiff_t>(first), keys.end());
+  return first;
 }
 
 bool UiPass::Hold(const std::vector<UiQuad>& quads, size_t count, int width, int height, int& calls) {

@@ -9,7 +9,9 @@
 // work, and solid quads share draw calls whatever their textures. The quads at the end of the
 // list that stayed the same over the last two frames are drawn once into a held picture, which
 // later frames lay over the scene instead (UiHeldPicture); those before them, such as a veil
-// that fades out frame by frame under the views, are drawn as usual.
+// that fades out frame by frame under the views, are drawn as usual. When a few held quads
+// change (the meter's digits, a pressed button, a tip), only the pixels they reach are drawn
+// into the picture again.
 #pragma once
 
 #include <cstdint>
@@ -67,8 +69,14 @@ class UiPass {
     bool operator==(const QuadKey&) const = default;
   };
   static QuadKey KeyOf(const UiQuad& quad);
-  // Runs for the quads from `first` up to `last`.
-  void Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height);
+  static glm::ivec4 ScissorOf(const glm::vec4& clip, int width, int height);
+  static glm::vec4 BoundsOf(const glm::vec2 (&corners)[4], const glm::ivec4& scissor);
+  // Runs for the quads from `first` up to `last`, only inside `within` (x0, y0, x1, y1) if given.
+  void Build(const std::vector<UiQuad>& quads, size_t first, size_t last, int width, int height,
+             const glm::ivec4* within = nullptr);
+  // Brings the held picture up to this frame's quads where only a few changed; returns where the
+  // held ones begin in the list, or its size when the picture shows none of them now.
+  size_t Follow(const std::vector<UiQuad>& quads, int width, int height, int& calls);
   int DrawRuns(int width, int height);
   // Draws the last `count` quads into the held picture; false when it cannot be made.
   bool Hold(const std::vector<UiQuad>& quads, size_t count, int width, int height, int& calls);
@@ -91,12 +99,14 @@ class UiPass {
 
   // A tail shorter than this is not worth a picture.
   static constexpr size_t kFewestHeld = 8;
+  // Changes reaching more of the frame than this drop the picture until the UI settles again.
+  static constexpr double kMostRedrawn = 0.25;
   UiHeldPicture held;
   bool holding = true;
   std::vector<QuadKey> keys;      // this frame's quads
   std::vector<QuadKey> lastKeys;  // the last frame's
   std::vector<glm::vec4> touched;
-  size_t heldCount = 0;  // the list's last quads the held picture shows
+  std::vector<QuadKey> heldKeys;  // the quads the held picture shows, the last of the list
   int heldWidth = 0, heldHeight = 0;
 };
 
