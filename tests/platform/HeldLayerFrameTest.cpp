@@ -17,15 +17,19 @@ namespace {
 
 using engine::GameObject;
 
-// Run with the layer copied into the frame, as on the desktop, and drawn across it, as in a
+// Every way the layer reaches the frame: copied straight in, as on the desktop; copied through a
+// framebuffer between, as for a frame whose depth is of another kind; drawn across, as in a
 // browser.
-class HeldLayerFrame : public SizedGlFrameTest<200, 120>, public ::testing::WithParamInterface<bool> {
+enum class Way { Copied, ThroughScene, DrawnAcross };
+
+class HeldLayerFrame : public SizedGlFrameTest<200, 120>, public ::testing::WithParamInterface<Way> {
  protected:
   void SetUp() override {
     SizedGlFrameTest::SetUp();
     if (IsSkipped()) return;
     Platform().GetRenderer().SetHeldLayer(true);
-    Platform().GetRenderer().SetHeldLayerDrawnAcross(GetParam());
+    Platform().GetRenderer().SetHeldLayerDrawnAcross(GetParam() == Way::DrawnAcross);
+    Platform().GetRenderer().SetHeldLayerThroughScene(GetParam() == Way::ThroughScene);
     camera = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
     camera->transform->SetPosition({0, 0, -20});
     camera->clearFlags = engine::CameraClearFlags::Starfield;  // the sky is part of the layer
@@ -87,7 +91,10 @@ class HeldLayerFrame : public SizedGlFrameTest<200, 120>, public ::testing::With
     return dented;
   }
   void TearDown() override {
-    if (!IsSkipped()) Platform().GetRenderer().SetHeldLayerDrawnAcross(false);
+    if (!IsSkipped()) {
+      Platform().GetRenderer().SetHeldLayerDrawnAcross(false);
+      Platform().GetRenderer().SetHeldLayerThroughScene(false);
+    }
     SizedGlFrameTest::TearDown();
   }
   static long Differing(const engine::Texture2D& a, const engine::Texture2D& b) {
@@ -144,6 +151,7 @@ TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
       EXPECT_GT(Differing(*held, *before), 0) << "the change shows";
     }
     const engine::RenderStats stats = Stats();
+    EXPECT_EQ(stats.layerThroughScene, GetParam() == Way::ThroughScene) << "straight into a frame of the layer's depth";
     switch (c.redraw) {
       case Expect::Nothing:
         EXPECT_EQ(stats.triangles, static_cast<int>(weapon->mesh->indices.size() / 3)) << "only the weapon";
@@ -235,8 +243,18 @@ TEST_P(HeldLayerFrame, AStillFrameDrawsOnlyWhatIsNotHeld) {
   EXPECT_TRUE(Stats().layerRedrawnWhole);
 }
 
-INSTANTIATE_TEST_SUITE_P(CopiedOrDrawnAcross, HeldLayerFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "DrawnAcross" : "Copied"; });
+INSTANTIATE_TEST_SUITE_P(EveryWay, HeldLayerFrame, ::testing::Values(Way::Copied, Way::ThroughScene, Way::DrawnAcross),
+                         [](const ::testing::TestParamInfo<Way>& param) {
+                           switch (param.param) {
+                             case Way::Copied:
+                               return "Copied";
+                             case Way::ThroughScene:
+                               return "ThroughScene";
+                             case Way::DrawnAcross:
+                               break;
+                           }
+                           return "DrawnAcross";
+                         });
 
 }  // namespace
 }  // namespace platform

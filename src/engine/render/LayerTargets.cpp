@@ -36,7 +36,7 @@ LayerTargets::~LayerTargets() {
 void LayerTargets::SetDrawsAcross(bool on) {
   if (on == drawsAcross) return;
   drawsAcross = on;
-  Release();  // made again, with or without the scene, by the next Ensure
+  Release();  // made again by the next Ensure
 }
 
 void LayerTargets::Release() {
@@ -64,16 +64,7 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, layerDepth, 0);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (!drawsAcross) {
-    sceneColor = NewRenderbuffer(GL_RGBA8, frameWidth, frameHeight);
-    sceneDepth = NewRenderbuffer(GL_DEPTH_COMPONENT24, frameWidth, frameHeight);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
-    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   if (!complete) {
@@ -88,31 +79,95 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
   return true;
 }
 
-void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background) {
-  if (drawsAcross) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    DrawLayer(shift, background);
-    return;
+bool LayerTargets::TakesDirectCopy(std::uint32_t target) const {
+  if (forceScene || (directFailed && target == directFailedTarget)) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  // The default framebuffer names its buffers differently from an object's attachments.
+  const GLenum depth = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
+  const GLenum stencil = target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+  GLint type = GL_NONE, depthBits = 0, stencilBits = 0, samples = 0;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type != GL_NONE) {
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    GLint stencilType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
+    if (stencilType != GL_NONE) {
+      glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                            &stencilBits);
+    }
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+  glGetIntegerv(GL_SAMPLES, &samples);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return type != GL_NONE && depthBits == 24 && stencilBits == 0 && samples == 0;
+}
+
+bool LayerTargets::EnsureScene() {
+  if (framebuffers[1] == 0 || width <= 0) return false;
+  if (sceneColor != 0) return true;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  sceneColor = NewRenderbuffer(GL_RGBA8, width, height);
+  sceneDepth = NewRenderbuffer(GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return complete;
+}
+
+void LayerTargets::Copy(std::uint32_t from, std::uint32_t to, glm::ivec2 shift, const glm::vec4& background) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   if (shift != glm::ivec2(0)) {
     glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // The part of the layer that stays inside the frame once moved.
   const glm::ivec2 size(width, height);
-  const glm::ivec2 from = glm::max(glm::ivec2(0), -shift);
-  const glm::ivec2 to = glm::min(size, size - shift);
-  if (glm::all(glm::lessThan(from, to))) {
-    glBlitFramebuffer(from.x, from.y, to.x, to.y, from.x + shift.x, from.y + shift.y, to.x + shift.x, to.y + shift.y,
+  const glm::ivec2 low = glm::max(glm::ivec2(0), -shift);
+  const glm::ivec2 high = glm::min(size, size - shift);
+  if (glm::all(glm::lessThan(low, high))) {
+    glBlitFramebuffer(low.x, low.y, high.x, high.y, low.x + shift.x, low.y + shift.y, high.x + shift.x, high.y + shift.y,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
+}
+
+void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background) {
+  sceneUsed = false;
+  if (drawsAcross) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    DrawLayer(shift, background);
+    return;
+  }
+  // Straight into the frame when its depth is the layer's kind: one copy, and nothing to wait
+  // for at the end. Otherwise through the scene, whose colour the end of the frame copies over.
+  if (TakesDirectCopy(target)) {
+    // Errors raised before are not the copy's (a lost context keeps raising one).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    Copy(framebuffers[0], target, shift, background);
+    if (glGetError() == GL_NO_ERROR) return;
+    Log::Warning("The frame's framebuffer takes no copy of the held layer's depth; the layer goes through a scene of its own.");
+    directFailed = true;
+    directFailedTarget = target;
+  }
+  if (!EnsureScene()) {
+    // Nothing better: the frame itself, drawn across.
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    DrawLayer(shift, background);
+    return;
+  }
+  Copy(framebuffers[0], framebuffers[1], shift, background);
+  sceneUsed = true;
 }
 
 void LayerTargets::EndScene(std::uint32_t target) const {
-  if (!drawsAcross) {
+  if (sceneUsed) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[1]);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

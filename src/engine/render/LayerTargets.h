@@ -1,8 +1,10 @@
 // Where a held layer lives and how a frame starts from it. The layer is an offscreen framebuffer
-// of the frame's size, its colour and depth kept from frame to frame. On the desktop a second
-// one, the scene, starts each frame as a copy of the layer (a plain block copy, as both share
-// their formats, which a software renderer does in a fraction of a millisecond), gets the rest
-// of the scene drawn over it and is then copied, colour only, into the frame's own framebuffer.
+// of the frame's size, its colour and depth kept from frame to frame. On the desktop the frame's
+// own framebuffer starts each frame as a copy of the layer when its depth is of the layer's kind
+// (a plain block copy, which a software renderer does in a fraction of a millisecond but only
+// once all drawing into the layer is done), and the rest of the scene is drawn over it there.
+// A frame whose depth is of another kind gets a second framebuffer, the scene, which starts as
+// the copy, gets the rest drawn over it and is then copied, colour only, into the frame.
 // In a browser, whose WebGL takes no copied pixels into the page's framebuffer (the copy raises
 // no error and lands nowhere), the layer's colour and depth are drawn straight across the page's
 // framebuffer and the rest of the scene over them there. Needs the renderer's current GL context
@@ -31,19 +33,29 @@ class LayerTargets {
   std::uint32_t Layer() const { return framebuffers[0]; }
   // What a browser does (the default there); on the desktop, for tests of it.
   void SetDrawsAcross(bool on);
+  // Every frame through the scene, whatever the frame's depth (for tests of that way).
+  void SetThroughScene(bool on) { forceScene = on; }
   // Puts the layer's colour and depth, moved by `shift` pixels, where the rest of the scene is
   // drawn, and leaves that framebuffer bound: the scene's, or in a browser `target` itself.
   // What the move uncovers at the frame's edge shows `background`.
   void BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background);
-  // Brings the scene's colour into `target` (nothing left to do in a browser) and leaves
-  // `target` bound.
+  // Brings the scene's colour into `target` if the frame went through it, and leaves `target`
+  // bound.
   void EndScene(std::uint32_t target) const;
+  // The last frame went through the scene.
+  bool WentThroughScene() const { return sceneUsed; }
 
  private:
   void Release();
+  // `target`'s depth is single-sampled 24-bit depth without stencil, as the layer's is.
+  bool TakesDirectCopy(std::uint32_t target) const;
+  // Makes the scene's buffers at the layer's size the first time they are needed.
+  bool EnsureScene();
+  // The layer's colour and depth from `from` into `to`, moved by `shift`; leaves `to` bound.
+  void Copy(std::uint32_t from, std::uint32_t to, glm::ivec2 shift, const glm::vec4& background) const;
   void DrawLayer(glm::ivec2 shift, const glm::vec4& background);
 
-  std::uint32_t framebuffers[2] = {};  // the layer, then the scene (desktop only)
+  std::uint32_t framebuffers[2] = {};  // the layer, then the scene (its buffers made when needed)
   std::uint32_t layerColor = 0;        // textures, so that a browser can draw them
   std::uint32_t layerDepth = 0;
   std::uint32_t sceneColor = 0;        // renderbuffers
@@ -53,6 +65,10 @@ class LayerTargets {
   int width = 0;
   int height = 0;
   bool failed = false;
+  bool sceneUsed = false;  // this frame's
+  bool forceScene = false;
+  bool directFailed = false;
+  std::uint32_t directFailedTarget = 0;
 #if defined(__EMSCRIPTEN__)
   bool drawsAcross = true;
 #else

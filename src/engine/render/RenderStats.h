@@ -12,6 +12,7 @@ struct RenderStats {
   int occludedDraws = 0;   // renderers skipped because their bounding box was hidden
   bool layerRedrawnWhole = false;  // the held layer was drawn again everywhere
   int layerPartsRedrawn = 0;       // or only in this many rectangles
+  bool layerThroughScene = false;  // the layer reached the frame through a framebuffer between
 };
 
 }  // namespace engine

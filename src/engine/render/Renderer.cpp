@@ -110,7 +110,10 @@ void Renderer::Render(int width, int height, bool drawUi) {
   } else {
     meshes.Sweep();
   }
-  if (layered) targets.EndScene(frameTarget);
+  if (layered) {
+    targets.EndScene(frameTarget);
+    stats.layerThroughScene = targets.WentThroughScene();
+  }
   if (drawUi) stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
   textures.Sweep();

@@ -58,6 +58,9 @@ class Renderer {
     targets.SetDrawsAcross(on);
     layer.Forget();
   }
+  // On: the layer reaches the frame through a framebuffer between, as it does when the frame's
+  // depth is not of the layer's kind, instead of being copied straight in (for tests of it).
+  void SetHeldLayerThroughScene(bool on) { targets.SetThroughScene(on); }
   // On (the default): the UI's unchanging quads are laid from a picture of them (UiPass).
   void SetUiHeld(bool on) { ui.SetHolding(on); }
 
