@@ -18,6 +18,15 @@ std::uint32_t NewTexture(GLenum internalFormat, GLenum format, GLenum type, int 
   return texture;
 }
 
+// 32-bit depth is desktop GL's alone; ES and WebGL have 24-bit.
+#if defined(GL_DEPTH_COMPONENT32)
+constexpr bool kHasDepth32 = true;
+GLenum DepthFormat(int bits) { return bits == 32 ? GL_DEPTH_COMPONENT32 : GL_DEPTH_COMPONENT24; }
+#else
+constexpr bool kHasDepth32 = false;
+GLenum DepthFormat(int) { return GL_DEPTH_COMPONENT24; }
+#endif
+
 std::uint32_t NewRenderbuffer(GLenum internalFormat, int width, int height) {
   std::uint32_t buffer = 0;
   glGenRenderbuffers(1, &buffer);
@@ -46,13 +55,18 @@ void LayerTargets::Release() {
   glDeleteTextures(2, textures);
   glDeleteRenderbuffers(2, renderbuffers);
   framebuffers[0] = framebuffers[1] = layerColor = layerDepth = sceneColor = sceneDepth = 0;
-  width = height = 0;
+  width = height = depthBits = 0;
 }
 
-bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
+bool LayerTargets::Ensure(int frameWidth, int frameHeight, std::uint32_t target, bool& resized) {
   resized = false;
   if (failed || frameWidth <= 0 || frameHeight <= 0) return false;
-  if (frameWidth == width && frameHeight == height) return true;
+  // The layer's depth takes the frame's kind where it can (a window's may be 32-bit), so that the
+  // frame can start as a plain copy of it; 24-bit otherwise, which every driver can sample.
+  const int frameBits = drawsAcross ? 0 : FrameDepthBits(target);
+  const int bits = kHasDepth32 && frameBits == 32 && epoxy_is_desktop_gl() ? 32 : 24;
+  copiesStraight = frameBits == bits && !forceScene && !(directFailed && target == directFailedTarget);
+  if (frameWidth == width && frameHeight == height && bits == depthBits) return true;
   GLint previous = 0, previousTexture = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
@@ -60,7 +74,7 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
   glGenFramebuffers(2, framebuffers);
   // Depth without stencil: llvmpipe copies a packed depth-stencil buffer pixel by pixel.
   layerColor = NewTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, frameWidth, frameHeight);
-  layerDepth = NewTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, frameWidth, frameHeight);
+  layerDepth = NewTexture(DepthFormat(bits), GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, frameWidth, frameHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor, 0);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, layerDepth, 0);
@@ -75,23 +89,22 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, bool& resized) {
   }
   width = frameWidth;
   height = frameHeight;
+  depthBits = bits;
   resized = true;
   return true;
 }
 
-bool LayerTargets::TakesDirectCopy(std::uint32_t target) const {
-  if (forceScene || (directFailed && target == directFailedTarget)) return false;
+int LayerTargets::FrameDepthBits(std::uint32_t target) {
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
   // The default framebuffer names its buffers differently from an object's attachments.
   const GLenum depth = target == 0 ? GL_DEPTH : GL_DEPTH_ATTACHMENT;
   const GLenum stencil = target == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
-  GLint type = GL_NONE, depthBits = 0, stencilBits = 0, samples = 0;
+  GLint type = GL_NONE, bits = 0, stencilType = GL_NONE, stencilBits = 0, samples = 0;
   glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
   if (type != GL_NONE) {
-    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-    GLint stencilType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, depth, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
     glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &stencilType);
     if (stencilType != GL_NONE) {
       glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
@@ -100,7 +113,7 @@ bool LayerTargets::TakesDirectCopy(std::uint32_t target) const {
   }
   glGetIntegerv(GL_SAMPLES, &samples);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
-  return type != GL_NONE && depthBits == 24 && stencilBits == 0 && samples == 0;
+  return type != GL_NONE && stencilBits == 0 && samples == 0 ? bits : 0;
 }
 
 bool LayerTargets::EnsureScene() {
@@ -109,7 +122,7 @@ bool LayerTargets::EnsureScene() {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   sceneColor = NewRenderbuffer(GL_RGBA8, width, height);
-  sceneDepth = NewRenderbuffer(GL_DEPTH_COMPONENT24, width, height);
+  sceneDepth = NewRenderbuffer(DepthFormat(depthBits), width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
@@ -146,15 +159,20 @@ void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm:
   }
   // Straight into the frame when its depth is the layer's kind: one copy, and nothing to wait
   // for at the end. Otherwise through the scene, whose colour the end of the frame copies over.
-  if (TakesDirectCopy(target)) {
+  if (copiesStraight) {
     // Errors raised before are not the copy's (a lost context keeps raising one).
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     Copy(framebuffers[0], target, shift, background);
     if (glGetError() == GL_NO_ERROR) return;
-    Log::Warning("The frame's framebuffer takes no copy of the held layer's depth; the layer goes through a scene of its own.");
+    Log::Warning(
+        "The frame's framebuffer takes no copy of the held layer's depth; the layer goes through a scene of its own.");
     directFailed = true;
     directFailedTarget = target;
+  }
+  if (!forceScene && !sceneNoted) {
+    Log::Info("The frame's depth is not of the held layer's kind; the layer goes through a scene of its own.");
+    sceneNoted = true;
   }
   if (!EnsureScene()) {
     // Nothing better: the frame itself, drawn across.

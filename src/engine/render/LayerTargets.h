@@ -29,14 +29,15 @@ class LayerTargets {
 
   // Makes or resizes them; false (logged once) when the driver cannot make them complete.
   // True with `resized` set when the layer's pixels were lost.
-  bool Ensure(int width, int height, bool& resized);
+  // `target` is the frame's framebuffer, whose depth the layer's takes after where it can.
+  bool Ensure(int width, int height, std::uint32_t target, bool& resized);
   std::uint32_t Layer() const { return framebuffers[0]; }
   // What a browser does (the default there); on the desktop, for tests of it.
   void SetDrawsAcross(bool on);
   // Every frame through the scene, whatever the frame's depth (for tests of that way).
   void SetThroughScene(bool on) { forceScene = on; }
   // Puts the layer's colour and depth, moved by `shift` pixels, where the rest of the scene is
-  // drawn, and leaves that framebuffer bound: the scene's, or in a browser `target` itself.
+  // drawn, and leaves that framebuffer bound: `target` itself, or the scene.
   // What the move uncovers at the frame's edge shows `background`.
   void BeginScene(std::uint32_t target, glm::ivec2 shift, const glm::vec4& background);
   // Brings the scene's colour into `target` if the frame went through it, and leaves `target`
@@ -47,8 +48,8 @@ class LayerTargets {
 
  private:
   void Release();
-  // `target`'s depth is single-sampled 24-bit depth without stencil, as the layer's is.
-  bool TakesDirectCopy(std::uint32_t target) const;
+  // The bits of `target`'s depth when it is single-sampled depth without stencil, else 0.
+  static int FrameDepthBits(std::uint32_t target);
   // Makes the scene's buffers at the layer's size the first time they are needed.
   bool EnsureScene();
   // The layer's colour and depth from `from` into `to`, moved by `shift`; leaves `to` bound.
@@ -65,9 +66,12 @@ class LayerTargets {
   int width = 0;
   int height = 0;
   bool failed = false;
-  bool sceneUsed = false;  // this frame's
+  int depthBits = 0;            // of the layer's depth
+  bool copiesStraight = false;  // the frame takes a copy of the layer's depth
+  bool sceneUsed = false;       // this frame's
   bool forceScene = false;
-  bool directFailed = false;
+  bool sceneNoted = false;      // logged once
+  bool directFailed = false;    // a straight copy into this target raised an error
   std::uint32_t directFailedTarget = 0;
 #if defined(__EMSCRIPTEN__)
   bool drawsAcross = true;

@@ -100,7 +100,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
   const Camera* camera = Camera::Main();
   // A multisampled frame cannot take a copy of single-sampled pixels.
   bool resized = false;
-  const bool layered = camera && heldLayerOn && samples == 0 && targets.Ensure(width, height, resized);
+  const bool layered = camera && heldLayerOn && samples == 0 && targets.Ensure(width, height, frameTarget, resized);
   if (resized || !layered) layer.Forget();
   const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(background.r, background.g, background.b, background.a);
