@@ -14,6 +14,10 @@ class PopupBoxTipUI : public PopupBoxUIBase<PopupBoxTipUI> {
 
  private:
   void Close();
+  void FitText();
 
+  // Room left of and right of the text inside the panel, in canvas units.
+  static constexpr float kTextMargin = 40.0f;
   engine::Ref<engine::Text> lblText;
+  float prefabWidth = 0.0f;  // the prefab's
 };
