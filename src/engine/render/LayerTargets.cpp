@@ -169,6 +169,7 @@ void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm:
         "The frame's framebuffer takes no copy of the held layer's depth; the layer goes through a scene of its own.");
     directFailed = true;
     directFailedTarget = target;
+    sceneNoted = true;  // the warning has said so
   }
   if (!forceScene && !sceneNoted) {
     Log::Info("The frame's depth is not of the held layer's kind; the layer goes through a scene of its own.");
