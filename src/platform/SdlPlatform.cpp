@@ -1,5 +1,7 @@
 #include "platform/SdlPlatform.h"
 
+#include "platform/SharedHeap.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
@@ -41,6 +43,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const Options& options) {
 }
 
 bool SdlPlatform::Open() {
+  ShareOneHeap();
   // Headless runs must never pop a window up, whatever display there is.
   if (options.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Touches arrive as finger events; SDL's mouse copies of them would count every tap twice.

@@ -5,6 +5,8 @@
 
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -91,7 +93,15 @@ void WorkerPool::WaitIdle() {
   idle.wait(lock, [this] { return QueueEmpty() && running == 0; });
 }
 
+void WorkerPool::LowerPriority() {
+#if defined(__linux__)
+  // Only this thread: on Linux a thread id names the thread alone. Failing leaves it as it was.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
+}
+
 void WorkerPool::WorkerLoop() {
+  LowerPriority();
   std::unique_lock lock(mutex);
   while (true) {
     wake.wait(lock, [this] { return stopping || !QueueEmpty(); });

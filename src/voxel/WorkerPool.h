@@ -41,6 +41,11 @@ class WorkerPool {
 
  private:
   void WorkerLoop();
+  // Workers yield the cores to the frame (the main thread and the GL driver's threads): a round
+  // or a reduction fills the time a frame leaves idle rather than stretching the frame. Niced,
+  // not idle-only, so a frame that never leaves time still lets the planet's holes go live.
+  static void LowerPriority();
+  static constexpr int kWorkerNice = 10;
   // The queue is a ring that only grows, so steady submitting allocates nothing; call with the lock held.
   void Push(Job job);
   Job Pop();

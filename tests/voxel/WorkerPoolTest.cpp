@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 #include "voxel/WorkerPool.h"
@@ -39,6 +43,26 @@ TEST(WorkerPoolCount, CountsTheCoresThisProcessMayRunOn) {
   EXPECT_EQ(pinned, 1);
   EXPECT_EQ(defaultCount, 2);
   EXPECT_EQ(WorkerPool::UsableCores(), CPU_COUNT(&before));
+}
+
+// The frame's threads come first: every worker runs niced below the thread that made the pool,
+// and the caller keeps its own priority.
+TEST(WorkerPoolPriority, WorkersRunBelowTheThreadThatMadeThem) {
+  const int caller = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  std::atomic<int> leastNice{PRIO_MAX}, ran{0};
+  {
+    WorkerPool pool(2);
+    for (int i = 0; i < 8; ++i) {
+      pool.Submit([&] {
+        leastNice.store(std::min(leastNice.load(), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))));
+        ++ran;
+      });
+    }
+    pool.WaitIdle();
+  }
+  EXPECT_EQ(ran.load(), 8);
+  EXPECT_GT(leastNice.load(), caller) << "a worker ran at the caller's priority or above";
+  EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), caller);
 }
 #endif
 
