@@ -1,6 +1,7 @@
 #include "voxel/WorkerPool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #if defined(__linux__)
@@ -95,8 +96,12 @@ void WorkerPool::WaitIdle() {
 
 void WorkerPool::LowerPriority() {
 #if defined(__linux__)
-  // Only this thread: on Linux a thread id names the thread alone. Failing leaves it as it was.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+  // Only this thread: on Linux a thread id names the thread alone, and a new thread starts at
+  // its creator's nice. Failing leaves it as it was.
+  const auto self = static_cast<id_t>(gettid());
+  errno = 0;
+  const int inherited = getpriority(PRIO_PROCESS, self);
+  if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(inherited + kWorkerNice, kNicest));
 #endif
 }
 

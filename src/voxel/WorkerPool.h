@@ -45,7 +45,8 @@ class WorkerPool {
   // or a reduction fills the time a frame leaves idle rather than stretching the frame. Niced,
   // not idle-only, so a frame that never leaves time still lets the planet's holes go live.
   static void LowerPriority();
-  static constexpr int kWorkerNice = 10;
+  static constexpr int kWorkerNice = 10;  // above the creating thread's
+  static constexpr int kNicest = 19;
   // The queue is a ring that only grows, so steady submitting allocates nothing; call with the lock held.
   void Push(Job job);
   Job Pop();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <mutex>
+#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -49,19 +50,22 @@ TEST(WorkerPoolCount, CountsTheCoresThisProcessMayRunOn) {
 // and the caller keeps its own priority.
 TEST(WorkerPoolPriority, WorkersRunBelowTheThreadThatMadeThem) {
   const int caller = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-  std::atomic<int> leastNice{PRIO_MAX}, ran{0};
+  if (caller >= PRIO_MAX - 1) GTEST_SKIP() << "the test runs at the lowest priority already";
+  std::mutex mutex;
+  std::vector<int> seen;
   {
     WorkerPool pool(2);
     for (int i = 0; i < 8; ++i) {
       pool.Submit([&] {
-        leastNice.store(std::min(leastNice.load(), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))));
-        ++ran;
+        const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+        std::lock_guard lock(mutex);
+        seen.push_back(nice);
       });
     }
     pool.WaitIdle();
   }
-  EXPECT_EQ(ran.load(), 8);
-  EXPECT_GT(leastNice.load(), caller) << "a worker ran at the caller's priority or above";
+  ASSERT_EQ(seen.size(), 8u);
+  for (int nice : seen) EXPECT_GT(nice, caller) << "a worker ran at the caller's priority or above";
   EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), caller);
 }
 #endif
