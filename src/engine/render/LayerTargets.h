@@ -73,6 +73,11 @@ class LayerTargets {
   bool sceneNoted = false;      // logged once
   bool directFailed = false;    // a straight copy into this target raised an error
   std::uint32_t directFailedTarget = 0;
+  // The frame's framebuffer and size when its depth was last asked for, and the answer.
+  bool frameKnown = false;
+  std::uint32_t frameTarget = 0;
+  glm::ivec2 frameSize{0};
+  int frameBitsKnown = 0;
 #if defined(__EMSCRIPTEN__)
   bool drawsAcross = true;
 #else
