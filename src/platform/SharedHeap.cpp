@@ -1,5 +1,7 @@
 #include "platform/SharedHeap.h"
 
+#include <cstdlib>  // names the C library (__GLIBC__) before it is asked about
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

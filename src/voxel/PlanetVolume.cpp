@@ -68,6 +68,17 @@ void PlanetVolume::TopUpSampleBlocks() {
   if (volume.Blocks().WantsRefill()) pool.Submit([blocks = &volume.Blocks()] { blocks->Refill(); });
 }
 
+void PlanetVolume::SetKeepsFullMeshes(bool keep) {
+  if (keep == keepFullMeshes) return;
+  keepFullMeshes = keep;
+  for (int chunk = 0; chunk < ChunkCount(); ++chunk) {
+    ChunkSurface& s = surfaces[chunk];
+    if (!keep && s.Reduced()) s.mesh.reset();
+    // Built again to have its full mesh back; its reduction follows as after any edit.
+    if (keep && !s.Empty() && !s.mesh) builder.MarkChunkDirty(chunk);
+  }
+}
+
 void PlanetVolume::SetSurfaceMaterial(std::shared_ptr<void> next) {
   pendingMaterial = std::move(next);
   materialPending = true;
@@ -87,6 +98,9 @@ void PlanetVolume::Update() {
     }
   }
   builder.ApplyReductions(surfaces, reduced);
+  if (!keepFullMeshes) {
+    for (const int chunk : reduced) surfaces[chunk].mesh.reset();
+  }
   if (!awaitingPristine) builder.DispatchReductions(surfaces, std::chrono::steady_clock::now());
   if (materialPending && (committed || !RebuildPending())) {
     material = std::move(pendingMaterial);
@@ -125,10 +139,12 @@ void PlanetVolume::Commit(const SurfaceRound& round) {
   for (const SurfaceJob& job : round.jobs) {
     ChunkSurface& live = surfaces[job.chunk];
     if (live.Empty() && !job.mesh) continue;
-    if (live.mesh) builder.MarkChangedFrom(job, *live.mesh);
+    if (!live.Empty()) builder.MarkChangedFrom(job, live.fullMeshId);
     live.mesh = job.mesh;
     live.renderMesh = job.mesh;  // drawn in full, as rays meet it, until its reduction is done
-    live.collider = job.collider;
+    live.collider = job.mesh ? job.collider : nullptr;
+    live.fullMeshId = job.mesh ? job.mesh->Id() : 0;
+    live.fullTriangles = job.mesh ? job.mesh->TriangleCount() : 0;
     ++live.version;
     colliders.Set(job.chunk, job.collider);
     swapped.push_back(job.chunk);
@@ -255,7 +271,7 @@ glm::vec3 PlanetVolume::VoxelPoint(const glm::vec3& point, const glm::vec3& norm
 
 std::size_t PlanetVolume::TriangleCount() const {
   std::size_t n = 0;
-  for (const ChunkSurface& s : surfaces) n += s.mesh ? s.mesh->TriangleCount() : 0;
+  for (const ChunkSurface& s : surfaces) n += s.fullTriangles;
   return n;
 }
 
@@ -268,9 +284,9 @@ std::size_t PlanetVolume::RenderTriangleCount() const {
 std::size_t PlanetVolume::MemoryBytes() const {
   std::size_t bytes = volume.Bytes();
   for (const ChunkSurface& s : surfaces) {
-    if (!s.mesh) continue;
-    bytes += s.mesh->Bytes() + s.collider->Bytes();
-    if (s.Reduced()) bytes += s.renderMesh->Bytes();
+    if (s.Empty()) continue;
+    bytes += s.collider->Bytes() + s.renderMesh->Bytes();
+    if (s.mesh && s.Reduced()) bytes += s.mesh->Bytes();
   }
   return bytes;
 }

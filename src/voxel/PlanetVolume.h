@@ -115,6 +115,10 @@ class PlanetVolume {
   float DestroyedShare() const;
   int ChunkCount() const { return grid.ChunkCount(); }
   const ChunkSurface& Surface(int chunk) const { return surfaces[chunk]; }
+  // On (the default): a reduced chunk keeps its full mesh beside the reduced one. Off: the full
+  // mesh is let go once its reduction is swapped in (nothing draws it; the collider answers
+  // rays). Turned on again, the chunks that let theirs go are built again.
+  void SetKeepsFullMeshes(bool keep);
   // Chunks whose surface was swapped in by the last Update().
   const std::vector<int>& SwappedChunks() const { return swapped; }
   // Chunks whose reduced render mesh alone was swapped in by the last Update().
@@ -148,6 +152,7 @@ class PlanetVolume {
   SurfaceColliders colliders;
   std::vector<int> swapped;
   std::vector<int> reduced;
+  bool keepFullMeshes = true;
   EditResult lastEdit;  // reused by every edit
 
   std::uint64_t changeCount = 0;  // grows with every change of the samples

@@ -197,9 +197,9 @@ void SurfaceBuilder::Requeue(const SurfaceRound& dropped) {
   for (const SurfaceJob& job : dropped.jobs) MarkChunkDirty(job.chunk, job.changeKnown ? &job.changed : nullptr);
 }
 
-void SurfaceBuilder::MarkChangedFrom(const SurfaceJob& job, const ChunkMesh& previous) const {
+void SurfaceBuilder::MarkChangedFrom(const SurfaceJob& job, std::uint64_t previous) const {
   if (!job.mesh || !job.changeKnown || job.changed.Empty()) return;
-  job.mesh->changedFrom = previous.Id();
+  job.mesh->changedFrom = previous;
   job.mesh->changedMin = grid.FromSampleSpace(glm::vec3(job.changed.min - kChangeReach));
   job.mesh->changedMax = grid.FromSampleSpace(glm::vec3(job.changed.max + kChangeReach));
 }
@@ -245,7 +245,7 @@ void SurfaceBuilder::DispatchReductions(const std::vector<ChunkSurface>& surface
     }
     toReduce[chunk] = 0;
     const ChunkSurface& live = surfaces[chunk];
-    if (live.Empty()) continue;
+    if (!live.mesh) continue;
     ReductionTask& task = batch->tasks.emplace_back();
     task.chunk = chunk;
     task.version = live.version;

@@ -100,9 +100,9 @@ class SurfaceBuilder {
   std::shared_ptr<SurfaceRound> TakeFinished();
   // Puts the chunks of a dropped round back into the dirty set.
   void Requeue(const SurfaceRound& dropped);
-  // Notes on the job's new mesh that it differs from `previous`, the surface its chunk showed
-  // until now, only around the samples written since, where that is known.
-  void MarkChangedFrom(const SurfaceJob& job, const ChunkMesh& previous) const;
+  // Notes on the job's new mesh that it differs from the mesh of id `previous`, the surface its
+  // chunk showed until now, only around the samples written since, where that is known.
+  void MarkChangedFrom(const SurfaceJob& job, std::uint64_t previous) const;
   // Hands a finished round back once its surfaces have been taken, for the next rounds to reuse.
   void Recycle(std::shared_ptr<SurfaceRound> finished);
 

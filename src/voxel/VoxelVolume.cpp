@@ -55,6 +55,7 @@ void VoxelVolume::MakeVolume() {
   volume = std::make_unique<PlanetVolume>(settings);
   volume->SetLoadCompleteCallback([this] { loadCompleted = true; });
   volume->SetSurfaceMaterial(requestedMaterial);
+  volume->SetKeepsFullMeshes(!reduceRenderMesh);
   chunkRenderers.assign(volume->ChunkCount(), nullptr);
   shownVersions.assign(volume->ChunkCount(), 0);
   // Every chunk gets its (hidden) renderer now, so strikes that open up new chunks later create
@@ -93,6 +94,7 @@ void VoxelVolume::SetReduceRenderMesh(bool reduce) {
   if (reduce == reduceRenderMesh) return;
   reduceRenderMesh = reduce;
   if (!volume) return;
+  volume->SetKeepsFullMeshes(!reduce);
   for (int chunk = 0; chunk < volume->ChunkCount(); ++chunk) RefreshChunk(chunk);
 }
 
@@ -178,7 +180,8 @@ void VoxelVolume::RefreshChunk(int chunk) {
   }
   child->layer = gameObject->layer;
   // The worker's mesh is drawn as built; nothing edits a chunk renderer's mesh.
-  renderer->mesh = std::const_pointer_cast<ChunkMesh>(reduceRenderMesh ? surface.renderMesh : surface.mesh);
+  // Until a chunk that let its full mesh go is built again, its reduced one is drawn.
+  renderer->mesh = std::const_pointer_cast<ChunkMesh>(reduceRenderMesh || !surface.mesh ? surface.renderMesh : surface.mesh);
   if (!child->ActiveSelf()) child->SetActive(true);
 }
 

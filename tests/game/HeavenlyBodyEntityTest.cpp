@@ -140,6 +140,7 @@ class HeavenlyBodyEntityTest : public engine::EngineTest {
     entity->_worldGenerator = generator;
     entity->_gpuV2 = builder;
     go->SetActive(true);
+    volume->Volume().SetKeepsFullMeshes(true);  // the full surfaces are compared
   }
 
   // Until the load completes and the render meshes that follow it are in.

@@ -142,6 +142,7 @@ class PlanetPictureTest : public platform::SizedGlFrameTest<kWidth, kHeight> {
     planet->SetActive(false);
     planet->layer = engine::Layers::kHeavenlyBody;
     volume = planet->AddComponent<VoxelVolume>();
+    volume->Volume().SetKeepsFullMeshes(true);  // both drawn in turn, each at once
     generator = planet->AddComponent<VoxelWorldGenerator>();
     WorldSettings& world = generator->settings;
     world.seed = 1;

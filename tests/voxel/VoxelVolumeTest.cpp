@@ -219,6 +219,7 @@ TEST_F(VoxelVolumeTest, LoadCompleteFiresOnceWhenShownAndANewRegistrationReplace
 TEST_F(VoxelVolumeTest, PhysicsRaysHitTheShownSurfaceOfAMovedPlanetAndGoIntoHoles) {
   const glm::vec3 centre(10.0f, -2.0f, 3.0f);
   MakePlanet(2, centre, glm::angleAxis(0.7f, glm::normalize(glm::vec3(1, 2, 0))), 1.5f);
+  volume->Volume().SetKeepsFullMeshes(true);  // to compare rays with
   volume->Finish();  // nothing requested yet: returns at once
   Load();
   const glm::vec3 up = glm::normalize(glm::vec3(0.2f, 1.0f, -0.3f));
@@ -282,8 +283,10 @@ TEST_F(VoxelVolumeTest, SurfaceMaterialIsDrawnFromTheRebuildThatFollowsIt) {
   EXPECT_EQ(drawnAtCompletion, ice);
 }
 
-// The surface builder's switch picks what the chunk renderers draw, from the next frame on, and a
-// strike while the full surfaces are drawn shows its full surface.
+// The surface builder's switch picks what the chunk renderers draw, and a strike while the full
+// surfaces are drawn shows its full surface. While the reduced ones are drawn, a reduced chunk
+// lets its full mesh go (its collider still answers rays); switched to full, the chunks are built
+// again to have theirs back, and the reduced ones are drawn meanwhile.
 TEST_F(VoxelVolumeTest, SurfaceBuilderSwitchesBetweenReducedAndFullMeshes) {
   MakePlanet(0);
   auto* builder = planet->AddComponent<VoxelSurfaceBuilder>();
@@ -296,17 +299,29 @@ TEST_F(VoxelVolumeTest, SurfaceBuilderSwitchesBetweenReducedAndFullMeshes) {
       const engine::MeshRenderer* r = volume->ChunkRenderer(c);
       if (!r) continue;
       ++shown;
+      ASSERT_TRUE(s.Reduced()) << "chunk " << c;
       EXPECT_EQ(r->mesh.get(), full ? s.mesh.get() : s.renderMesh.get()) << "chunk " << c;
-      EXPECT_NE(s.mesh.get(), s.renderMesh.get()) << "chunk " << c;
+      if (full) {
+        EXPECT_EQ(s.mesh->Id(), s.fullMeshId) << "chunk " << c;
+        EXPECT_EQ(s.mesh->TriangleCount(), s.fullTriangles) << "chunk " << c;
+      } else {
+        EXPECT_EQ(s.mesh, nullptr) << "chunk " << c << " keeps a full mesh nothing draws";
+      }
     }
     EXPECT_GT(shown, 8);
   };
+  const std::size_t fullTriangles = volume->Volume().TriangleCount();
+  EXPECT_GT(fullTriangles, volume->Volume().RenderTriangleCount());
   drawsFull(false);
+  const glm::vec3 top = SurfacePoint(glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  EXPECT_GT(glm::length(top), 1.0f) << "rays meet the surface whose full meshes were let go";
+
   builder->reduceRenderMesh = false;
   Step();
   EXPECT_FALSE(volume->ReducesRenderMesh());
+  StepChecked([&] { return !volume->Volume().IsBusy(); });
   drawsFull(true);
-  const glm::vec3 top = SurfacePoint(glm::vec3(0.0f), glm::vec3(0, 1, 0));
+  EXPECT_EQ(volume->Volume().TriangleCount(), fullTriangles) << "built again as they were";
   ASSERT_NE(volume->Volume().ModifySphere(testing::Strike(top, 0.6f)), 0u);
   StepChecked([&] { return !volume->Volume().IsBusy(); });
   drawsFull(true);
