@@ -56,6 +56,7 @@ CarvedPlanet::CarvedPlanet() {
   auto* volume = object->AddComponent<voxel::VoxelVolume>();
   object->SetActive(true);  // adds the VoxelSurfaceCollider the game's rays meet
   planet = &volume->Volume();
+  planet->SetKeepsFullMeshes(true);  // the peers are given the full surfaces rays meet
   planet->Regenerate();
   planet->Finish();
   const std::vector<glm::vec3> targets = SurfacePoints(*planet, 30, 11);
