@@ -5,6 +5,7 @@
 // the collider holds everything rays and strikes need.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
