@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DebrisField.h"
+#include "engine/render/DebrisRock.h"
 #include "engine/render/Light.h"
 
 namespace platform {
@@ -26,9 +27,9 @@ class DebrisRender : public GlFrameTest {
     field = GameObject::Create("Debris")->AddComponent<engine::DebrisField>();
     field->speedScale = 0.0f;
   }
-  void Throw(float radius = 2.0f) {
+  void Throw(float radius = 2.0f, const glm::vec3& at = glm::vec3(0.0f)) {
     engine::DebrisBurst burst;
-    burst.point = {0, 0, 0};
+    burst.point = at;
     burst.normal = {0, 0, -1};
     burst.radius = radius;
     burst.color = {1.0f, 0.2f, 0.1f};
@@ -75,6 +76,23 @@ TEST_F(DebrisRender, FadingFragmentsShowLessAndAreGoneAtTheEnd) {
   for (int i = 0; i < 60; ++i) Step();
   EXPECT_EQ(field->Count(), 0);
   EXPECT_EQ(Reddish(*Frame()), 0);
+}
+
+// Fragments a few pixels across are drawn with the speck, in a call of their own; the near ones
+// keep the rock.
+TEST_F(DebrisRender, FarFragmentsAreDrawnWithTheSpeckAndNearOnesWithTheRock) {
+  Throw();
+  const int near = field->Count();
+  Throw(2.0f, {0, 0, 60});  // under a pixel across there
+  const int far = field->Count() - near;
+  ASSERT_GT(far, 0);
+  const auto image = Frame();
+  const engine::RenderStats& stats = Platform().GetRenderer().LastFrameStats();
+  EXPECT_EQ(stats.sceneDrawCalls, 2);
+  EXPECT_EQ(stats.instances, near + far);
+  EXPECT_EQ(stats.triangles,
+            near * engine::DebrisRock::Make().TriangleCount() + far * engine::DebrisRock::MakeSpeck().TriangleCount());
+  EXPECT_GT(Reddish(*image), 100) << "the near rocks still show";
 }
 
 // Strikes keep coming while the pool is full and every frame is drawn: no frame allocates.

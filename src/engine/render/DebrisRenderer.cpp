@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include <epoxy/gl.h>
 
 #include "engine/render/DebrisField.h"
@@ -57,31 +59,40 @@ struct RockVertex {
   glm::vec3 normal;
 };
 
+// Drawn smaller than this many pixels across, a fragment takes the speck.
+constexpr float kSpeckPixels = 6.0f;
+
 }  // namespace
 
 DebrisRenderer::DebrisRenderer()
     : program("debris", kDebrisVertex, ShaderSources::WithLighting(kDebrisFragment).c_str()) {
-  const DebrisRockIndexed rock = DebrisRock::Make().Indexed();
-  std::vector<RockVertex> vertices;
-  vertices.reserve(rock.positions.size());
-  for (size_t i = 0; i < rock.positions.size(); ++i) vertices.push_back({rock.positions[i], rock.normals[i]});
-  indexCount = static_cast<int>(rock.indices.size());
+  Upload(rocks[0], DebrisRock::Make());
+  Upload(rocks[1], DebrisRock::MakeSpeck());
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
 
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &rockBuffer);
-  glGenBuffers(1, &indexBuffer);
-  glGenBuffers(1, &instanceBuffer);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(rock.indices.size()), rock.indices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, rockBuffer);
+void DebrisRenderer::Upload(Rock& rock, const DebrisRock& shape) {
+  const DebrisRockIndexed indexed = shape.Indexed();
+  std::vector<RockVertex> vertices;
+  vertices.reserve(indexed.positions.size());
+  for (size_t i = 0; i < indexed.positions.size(); ++i) vertices.push_back({indexed.positions[i], indexed.normals[i]});
+  rock.indexCount = static_cast<int>(indexed.indices.size());
+  rock.instances.reserve(DebrisField::kMaxFragments);
+  glGenVertexArrays(1, &rock.vao);
+  glGenBuffers(1, &rock.vertexBuffer);
+  glGenBuffers(1, &rock.indexBuffer);
+  glGenBuffers(1, &rock.instanceBuffer);
+  glBindVertexArray(rock.vao);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, rock.indexBuffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexed.indices.size()), indexed.indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, rock.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(RockVertex)), vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(RockVertex), reinterpret_cast<const void*>(offsetof(RockVertex, position)));
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(RockVertex), reinterpret_cast<const void*>(offsetof(RockVertex, normal)));
-
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, rock.instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(DebrisField::kMaxFragments * sizeof(DebrisInstance)), nullptr, GL_DYNAMIC_DRAW);
   const auto perInstance = [](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
     glEnableVertexAttribArray(index);
@@ -91,19 +102,37 @@ DebrisRenderer::DebrisRenderer()
   perInstance(2, 4, GL_FLOAT, GL_FALSE, offsetof(DebrisInstance, positionScale));
   perInstance(3, 4, GL_FLOAT, GL_FALSE, offsetof(DebrisInstance, rotation));
   perInstance(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(DebrisInstance, color));
-  glBindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 DebrisRenderer::~DebrisRenderer() {
-  glDeleteVertexArrays(1, &vao);
-  glDeleteBuffers(1, &rockBuffer);
-  glDeleteBuffers(1, &indexBuffer);
-  glDeleteBuffers(1, &instanceBuffer);
+  for (Rock& rock : rocks) {
+    glDeleteVertexArrays(1, &rock.vao);
+    glDeleteBuffers(1, &rock.vertexBuffer);
+    glDeleteBuffers(1, &rock.indexBuffer);
+    glDeleteBuffers(1, &rock.instanceBuffer);
+  }
 }
 
-void DebrisRenderer::Draw(const glm::mat4& viewProj, const SceneLighting& light, RenderStats& stats) {
+void DebrisRenderer::DrawRocks(const Rock& rock, RenderStats& stats) {
+  if (rock.instances.empty()) return;
+  const std::size_t count = rock.instances.size();
+  glBindVertexArray(rock.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, rock.instanceBuffer);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(DebrisInstance)), rock.instances.data());
+  glDrawElementsInstanced(GL_TRIANGLES, rock.indexCount, GL_UNSIGNED_BYTE, nullptr, static_cast<GLsizei>(count));
+  ++stats.sceneDrawCalls;
+  stats.instances += static_cast<int>(count);
+  stats.triangles += rock.indexCount / 3 * static_cast<int>(count);
+}
+
+void DebrisRenderer::Draw(const glm::mat4& viewProj, const SceneLighting& light, float pixelsPerUnit, RenderStats& stats) {
   if (!program.IsValid()) return;
+  // Across in pixels: the rock's unit size times its scale, over its depth (clip w).
+  const glm::vec4 depth(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+  const auto speck = [&](const DebrisInstance& d) {
+    const float w = glm::dot(depth, glm::vec4(glm::vec3(d.positionScale), 1.0f));
+    return w > 0.0f && d.positionScale.w * pixelsPerUnit < kSpeckPixels * w;
+  };
   bool bound = false;
   for (DebrisField* field : DebrisField::Active()) {
     const std::vector<DebrisInstance>& instances = field->CollectInstances();
@@ -112,15 +141,10 @@ void DebrisRenderer::Draw(const glm::mat4& viewProj, const SceneLighting& light,
       bound = true;
       glUseProgram(program.Id());
       light.SetUniforms(program, viewProj);
-      glBindVertexArray(vao);
-      glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     }
-    const auto count = static_cast<GLsizei>(instances.size());
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(DebrisInstance)), instances.data());
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_BYTE, nullptr, count);
-    ++stats.sceneDrawCalls;
-    stats.instances += count;
-    stats.triangles += indexCount / 3 * count;
+    for (Rock& rock : rocks) rock.instances.clear();
+    for (const DebrisInstance& d : instances) rocks[speck(d) ? 1 : 0].instances.push_back(d);
+    for (const Rock& rock : rocks) DrawRocks(rock, stats);
   }
   if (!bound) return;
   glBindVertexArray(0);

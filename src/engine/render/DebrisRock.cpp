@@ -17,6 +17,9 @@ constexpr std::array<float, kRing> kRingRadii{0.55f, 0.42f, 0.6f, 0.38f, 0.5f};
 constexpr std::array<float, kRing> kRingHeights{0.08f, -0.1f, 0.02f, 0.12f, -0.06f};
 constexpr glm::vec3 kTop{0.1f, 0.45f, -0.06f};
 constexpr glm::vec3 kBottom{-0.08f, -0.38f, 0.1f};
+// A tetrahedron drawn out along its first corner, so its faces differ.
+constexpr std::array<glm::vec3, 4> kSpeckCorners{glm::vec3{0.1f, 0.55f, -0.05f}, glm::vec3{0.5f, -0.25f, 0.15f},
+                                                 glm::vec3{-0.4f, -0.2f, 0.35f}, glm::vec3{-0.05f, -0.25f, -0.3f}};
 
 void AddFace(DebrisRock& rock, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
   glm::vec3 normal = glm::normalize(glm::cross(b - a, c - a));
@@ -84,6 +87,16 @@ DebrisRock DebrisRock::Make() {
     AddFace(rock, kTop, a, b);
     AddFace(rock, kBottom, b, a);
   }
+  return rock;
+}
+
+DebrisRock DebrisRock::MakeSpeck() {
+  DebrisRock rock;
+  const auto& c = kSpeckCorners;
+  AddFace(rock, c[0], c[1], c[2]);
+  AddFace(rock, c[0], c[2], c[3]);
+  AddFace(rock, c[0], c[3], c[1]);
+  AddFace(rock, c[1], c[3], c[2]);
   return rock;
 }
 

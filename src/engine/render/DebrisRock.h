@@ -1,6 +1,7 @@
-// The one small rock every debris fragment is drawn with: an irregular low-poly shard about one
-// unit across, flat-shaded (each face its own three vertices and normal), so thousands of them
-// cost few triangles on a software rasteriser.
+// The small rocks debris fragments are drawn with: irregular low-poly shards about one unit
+// across, flat-shaded (each face its own three vertices and normal), so thousands of them cost few
+// triangles on a software rasteriser. A fragment a few pixels across takes the speck, whose four
+// faces look the same at that size.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@ struct DebrisRock {
   DebrisRockIndexed Indexed() const;
   // The same rock every run.
   static DebrisRock Make();
+  // A tetrahedron of uneven faces, the same every run.
+  static DebrisRock MakeSpeck();
 };
 
 }  // namespace engine

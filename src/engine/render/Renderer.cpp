@@ -208,7 +208,7 @@ void Renderer::DrawScene(const Camera& camera, int width, int height, bool layer
   // Blended surfaces test against the opaque ones but do not hide each other.
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
-  DrawDebris(viewProj, light);
+  DrawDebris(viewProj, light, camera.ProjectionMatrix()[1][1] * 0.5f * static_cast<float>(height));
   glDepthMask(GL_FALSE);
   for (const DrawItem& item : queue.blended) {
     SetBlend(item.material->shader);
@@ -252,11 +252,11 @@ void Renderer::HandOver(int triangles) {
   glFlush();
 }
 
-void Renderer::DrawDebris(const glm::mat4& viewProj, const SceneLighting& light) {
+void Renderer::DrawDebris(const glm::mat4& viewProj, const SceneLighting& light, float pixelsPerUnit) {
   // Closed rocks that hide what is behind them; only their fade at the end of life blends.
   SetBlend(ShaderKind::Transparent);
   SetCulling(true);
-  debris.Draw(viewProj, light, stats);
+  debris.Draw(viewProj, light, pixelsPerUnit, stats);
   HandOver(0);
   boundProgram = nullptr;
 }

@@ -74,7 +74,7 @@ class Renderer {
   void DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw);
   void BeginOpaque();
   static SceneLighting LightingFor(const Camera& camera);
-  void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light);
+  void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light, float pixelsPerUnit);
   // Hands what was drawn since the last hand-over to the GPU once it comes to `triangles`. A
   // software renderer rasterises on its own threads only what it was handed, while the calling
   // thread shades vertices and bins triangles: handed over in pieces, the two overlap instead

@@ -262,12 +262,14 @@ TEST_F(DebrisFieldTest, StrikingSteppingAndCollectingAllocateNothing) {
   EXPECT_GT(field->Count(), 0);
 }
 
-TEST_F(DebrisFieldTest, TheRockIsASmallIrregularClosedShardFacingOutwards) {
-  const DebrisRock rock = DebrisRock::Make();
+TEST_F(DebrisFieldTest, TheRockAndTheSpeckAreSmallIrregularClosedShardsFacingOutwards) {
+  for (const bool speck : {false, true}) {
+  SCOPED_TRACE(speck ? "the speck" : "the rock");
+  const DebrisRock rock = speck ? DebrisRock::MakeSpeck() : DebrisRock::Make();
   ASSERT_EQ(rock.positions.size(), rock.normals.size());
   ASSERT_EQ(rock.positions.size() % 3, 0u);
-  EXPECT_GE(rock.TriangleCount(), 6);
-  EXPECT_LE(rock.TriangleCount(), 12) << "thousands are drawn on a software rasteriser";
+  EXPECT_GE(rock.TriangleCount(), speck ? 4 : 6);
+  EXPECT_LE(rock.TriangleCount(), speck ? 4 : 12) << "thousands are drawn on a software rasteriser";
   std::vector<float> areas;
   for (size_t i = 0; i < rock.positions.size(); i += 3) {
     const glm::vec3 a = rock.positions[i], b = rock.positions[i + 1], c = rock.positions[i + 2];
@@ -290,6 +292,7 @@ TEST_F(DebrisFieldTest, TheRockIsASmallIrregularClosedShardFacingOutwards) {
     if (!found) ++unmatched;
   }
   EXPECT_EQ(unmatched, 0);
+  }
 }
 
 TEST_F(DebrisFieldTest, TheSharedVertexRockDrawsEveryFaceWithItsWindingAndItsNormalOnItsLastVertex) {
