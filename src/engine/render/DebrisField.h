@@ -3,7 +3,8 @@
 // fades. The fragments live in one pool of kMaxFragments slots used as a ring in emission order,
 // so a full pool gives up its oldest fragments first; every array is sized once, so emitting,
 // stepping and collecting the instances to draw never allocate. The renderer draws every enabled
-// field in one instanced call (DebrisRenderer). Without a ground the fragments only fly and fade.
+// field in two instanced calls at most (DebrisRenderer). Without a ground the fragments only fly
+// and fade.
 #pragma once
 
 #include <cstdint>
