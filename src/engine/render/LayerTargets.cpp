@@ -64,11 +64,10 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, std::uint32_t target,
   // The layer's depth takes the frame's kind where it can (a window's may be 32-bit), so that the
   // frame can start as a plain copy of it; 24-bit otherwise, which every driver can sample.
   // Asked of the driver only when the frame's framebuffer or size changes, not every frame.
-  if (!frameKnown || target != frameTarget || frameWidth != frameSize.x || frameHeight != frameSize.y) {
+  if (target != frameTarget || frameWidth != frameSize.x || frameHeight != frameSize.y) {
     frameTarget = target;
     frameSize = {frameWidth, frameHeight};
     frameBitsKnown = FrameDepthBits(target);
-    frameKnown = true;
   }
   const int frameBits = drawsAcross ? 0 : frameBitsKnown;
   const int bits = kHasDepth32 && frameBits == 32 && epoxy_is_desktop_gl() ? 32 : 24;

@@ -73,8 +73,8 @@ class LayerTargets {
   bool sceneNoted = false;      // logged once
   bool directFailed = false;    // a straight copy into this target raised an error
   std::uint32_t directFailedTarget = 0;
-  // The frame's framebuffer and size when its depth was last asked for, and the answer.
-  bool frameKnown = false;
+  // The frame's framebuffer and size when its depth was last asked for (none yet: no frame is
+  // 0 pixels wide), and the answer.
   std::uint32_t frameTarget = 0;
   glm::ivec2 frameSize{0};
   int frameBitsKnown = 0;

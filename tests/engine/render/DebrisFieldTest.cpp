@@ -264,34 +264,34 @@ TEST_F(DebrisFieldTest, StrikingSteppingAndCollectingAllocateNothing) {
 
 TEST_F(DebrisFieldTest, TheRockAndTheSpeckAreSmallIrregularClosedShardsFacingOutwards) {
   for (const bool speck : {false, true}) {
-  SCOPED_TRACE(speck ? "the speck" : "the rock");
-  const DebrisRock rock = speck ? DebrisRock::MakeSpeck() : DebrisRock::Make();
-  ASSERT_EQ(rock.positions.size(), rock.normals.size());
-  ASSERT_EQ(rock.positions.size() % 3, 0u);
-  EXPECT_GE(rock.TriangleCount(), speck ? 4 : 6);
-  EXPECT_LE(rock.TriangleCount(), speck ? 4 : 12) << "thousands are drawn on a software rasteriser";
-  std::vector<float> areas;
-  for (size_t i = 0; i < rock.positions.size(); i += 3) {
-    const glm::vec3 a = rock.positions[i], b = rock.positions[i + 1], c = rock.positions[i + 2];
-    const glm::vec3 cross = glm::cross(b - a, c - a);
-    EXPECT_GT(glm::dot(cross, (a + b + c) / 3.0f), 0.0f) << "face " << i / 3 << " winds inwards";
-    EXPECT_NEAR(glm::dot(glm::normalize(cross), rock.normals[i]), 1.0f, 1e-4f);
-    areas.push_back(glm::length(cross));
-  }
-  const auto [smallest, largest] = std::minmax_element(areas.begin(), areas.end());
-  EXPECT_GT(*largest, *smallest * 1.2f) << "irregular, not a regular solid";
-  // Closed: every edge is shared by exactly two faces, once in each direction.
-  int unmatched = 0;
-  for (size_t i = 0; i < rock.positions.size(); ++i) {
-    const glm::vec3 from = rock.positions[i];
-    const glm::vec3 to = rock.positions[i % 3 == 2 ? i - 2 : i + 1];
-    bool found = false;
-    for (size_t j = 0; j < rock.positions.size() && !found; ++j) {
-      found = rock.positions[j] == to && rock.positions[j % 3 == 2 ? j - 2 : j + 1] == from;
+    SCOPED_TRACE(speck ? "the speck" : "the rock");
+    const DebrisRock rock = speck ? DebrisRock::MakeSpeck() : DebrisRock::Make();
+    ASSERT_EQ(rock.positions.size(), rock.normals.size());
+    ASSERT_EQ(rock.positions.size() % 3, 0u);
+    EXPECT_GE(rock.TriangleCount(), speck ? 4 : 6);
+    EXPECT_LE(rock.TriangleCount(), speck ? 4 : 12) << "thousands are drawn on a software rasteriser";
+    std::vector<float> areas;
+    for (size_t i = 0; i < rock.positions.size(); i += 3) {
+      const glm::vec3 a = rock.positions[i], b = rock.positions[i + 1], c = rock.positions[i + 2];
+      const glm::vec3 cross = glm::cross(b - a, c - a);
+      EXPECT_GT(glm::dot(cross, (a + b + c) / 3.0f), 0.0f) << "face " << i / 3 << " winds inwards";
+      EXPECT_NEAR(glm::dot(glm::normalize(cross), rock.normals[i]), 1.0f, 1e-4f);
+      areas.push_back(glm::length(cross));
     }
-    if (!found) ++unmatched;
-  }
-  EXPECT_EQ(unmatched, 0);
+    const auto [smallest, largest] = std::minmax_element(areas.begin(), areas.end());
+    EXPECT_GT(*largest, *smallest * 1.2f) << "irregular, not a regular solid";
+    // Closed: every edge is shared by exactly two faces, once in each direction.
+    int unmatched = 0;
+    for (size_t i = 0; i < rock.positions.size(); ++i) {
+      const glm::vec3 from = rock.positions[i];
+      const glm::vec3 to = rock.positions[i % 3 == 2 ? i - 2 : i + 1];
+      bool found = false;
+      for (size_t j = 0; j < rock.positions.size() && !found; ++j) {
+        found = rock.positions[j] == to && rock.positions[j % 3 == 2 ? j - 2 : j + 1] == from;
+      }
+      if (!found) ++unmatched;
+    }
+    EXPECT_EQ(unmatched, 0);
   }
 }
 
