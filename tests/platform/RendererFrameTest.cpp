@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -423,6 +424,92 @@ TEST_F(RendererFrame, AUiThatStaysTheSameIsLaidFromItsHeldPictureAndLooksAsDrawn
     EXPECT_LE(largestDifference(*image, *steps[i].second), 1) << i;
   }
   renderer.SetHeldLayerDrawnAcross(false);
+  renderer.SetHeldLayer(false);
+}
+
+// Over a held layer copied straight into the frame, a UI that stays the same is laid once into
+// a picture of the layer under it, and each frame starts from that: only the UI's tiles that
+// a weapon, a burst or a rock drawn over the layer may reach are laid again. Whatever moves
+// under the UI or changes in it, every frame looks as the frame drawn afresh does.
+TEST_F(RendererFrame, AUiLaidOnceOverTheHeldLayerLooksAsDrawnAfreshWhateverMovesUnderIt) {
+  MakeCamera(engine::CameraClearFlags::SolidColor)->backgroundColor = {0.2f, 0.3f, 0.6f, 1.0f};
+  engine::MeshRenderer* held = Sphere({-3, -2, 0}, 2.5f, {0.9f, 0.6f, 0.3f, 1});
+  held->occlusionCulled = true;  // a piece of the layer, as a planet chunk is
+  engine::MeshRenderer* heldAbove = Sphere({4, 4, 0}, 1.5f, {0.5f, 0.5f, 0.9f, 1});  // far from the UI
+  heldAbove->occlusionCulled = true;
+  engine::MeshRenderer* weapon = Sphere({-5, 4, -6}, 0.6f, {1, 1, 0, 1});
+  GameObject* canvas = GameObject::CreateWith<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto quad = [&](glm::vec2 position, glm::vec2 size, glm::vec4 color) {
+    auto* g = UiNode(canvas->transform, position, size)->AddComponent<QuadGraphic>();
+    g->color = color;
+    return g;
+  };
+  // A see-through panel along the bottom with buttons on it, and one in a corner.
+  quad({2, 2}, {120, 24}, {0.1f, 0.1f, 0.3f, 0.6f});
+  QuadGraphic* button = nullptr;
+  for (int i = 0; i < 9; ++i) {
+    QuadGraphic* g = quad({6.0f + 12.0f * static_cast<float>(i), 4}, {9, 20}, {1, 0.1f * static_cast<float>(i), 0.5f, 0.8f});
+    if (i == 4) button = g;
+  }
+  quad({140, 70}, {16, 16}, {1, 1, 1, 0.5f});
+  engine::Renderer& renderer = Platform().GetRenderer();
+  const auto largestDifference = [](const engine::Texture2D& a, const engine::Texture2D& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.pixels.size() && i < b.pixels.size(); ++i) {
+      largest = std::max(largest, std::abs(static_cast<int>(a.pixels[i]) - static_cast<int>(b.pixels[i])));
+    }
+    return largest;
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool relaysSome;  // some of the UI is laid again
+  };
+  const Step steps[] = {
+      {"nothing changes, the weapon far from the UI", [] {}, false},
+      {"the weapon moves under the panel", [&] { weapon->transform->SetPosition({-4, -7.5f, -6}); }, true},
+      {"and along it", [&] { weapon->transform->SetPosition({2, -7.5f, -6}); }, true},
+      {"and away again", [&] { weapon->transform->SetPosition({-5, 4, -6}); }, false},
+      {"the held piece under the panel changes colour", [&] { held->sharedMaterial->color = {0.3f, 0.9f, 0.4f, 1}; }, false},
+      {"a held piece far from the UI changes colour", [&] { heldAbove->sharedMaterial->color = {0.9f, 0.2f, 0.2f, 1}; },
+       false},
+      {"a button changes colour", [&] { button->color = {0, 1, 0, 1}; }, false},
+      {"a button goes", [&] { button->gameObject->SetActive(false); }, false},
+      {"and comes back", [&] { button->gameObject->SetActive(true); }, false},
+  };
+  const auto start = [&, weaponAt = weapon->transform->Position(), heldColor = held->sharedMaterial->color,
+                      aboveColor = heldAbove->sharedMaterial->color, buttonColor = button->color] {
+    weapon->transform->SetPosition(weaponAt);
+    held->sharedMaterial->color = heldColor;
+    heldAbove->sharedMaterial->color = aboveColor;
+    button->color = buttonColor;
+    button->gameObject->SetActive(true);
+  };
+  // Every step drawn afresh, then the same steps again from the start as the held layer and UI
+  // draw them, frame after frame.
+  renderer.SetHeldLayer(false);
+  renderer.SetUiHeld(false);
+  std::vector<std::shared_ptr<engine::Texture2D>> afresh;
+  for (const Step& step : steps) {
+    step.change();
+    afresh.push_back(Frame());
+  }
+  start();
+  renderer.SetHeldLayer(true);
+  renderer.SetUiHeld(true);
+  Frame();
+  Frame();  // the UI settles into its picture
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(steps[i].name);
+    steps[i].change();
+    EXPECT_LE(largestDifference(*Frame(), *afresh[i]), 1);
+    const engine::RenderStats stats = renderer.LastFrameStats();
+    EXPECT_TRUE(stats.startedFromBase);
+    EXPECT_EQ(stats.uiPixelsRelaid > 0, steps[i].relaysSome) << stats.uiPixelsRelaid;
+    // The frame after it, where nothing changed, starts from the base as it was brought up to date.
+    EXPECT_LE(largestDifference(*Frame(), *afresh[i]), 1);
+  }
   renderer.SetHeldLayer(false);
 }
 

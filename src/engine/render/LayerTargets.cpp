@@ -49,13 +49,15 @@ void LayerTargets::SetDrawsAcross(bool on) {
 }
 
 void LayerTargets::Release() {
-  if (framebuffers[0] != 0) glDeleteFramebuffers(2, framebuffers);
+  if (framebuffers[0] != 0) glDeleteFramebuffers(3, framebuffers);
   const std::uint32_t textures[] = {layerColor, layerDepth};
-  const std::uint32_t renderbuffers[] = {sceneColor, sceneDepth};
+  const std::uint32_t renderbuffers[] = {sceneColor, sceneDepth, baseColor};
   glDeleteTextures(2, textures);
-  glDeleteRenderbuffers(2, renderbuffers);
-  framebuffers[0] = framebuffers[1] = layerColor = layerDepth = sceneColor = sceneDepth = 0;
+  glDeleteRenderbuffers(3, renderbuffers);
+  framebuffers[0] = framebuffers[1] = framebuffers[2] = layerColor = layerDepth = sceneColor = sceneDepth = baseColor = 0;
+  baseFailed = false;
   width = height = depthBits = 0;
+  straightTarget = ~0u;
 }
 
 bool LayerTargets::Ensure(int frameWidth, int frameHeight, std::uint32_t target, bool& resized) {
@@ -77,7 +79,7 @@ bool LayerTargets::Ensure(int frameWidth, int frameHeight, std::uint32_t target,
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
   Release();
-  glGenFramebuffers(2, framebuffers);
+  glGenFramebuffers(3, framebuffers);
   // Depth without stencil: llvmpipe copies a packed depth-stencil buffer pixel by pixel.
   layerColor = NewTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, frameWidth, frameHeight);
   layerDepth = NewTexture(DepthFormat(bits), GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, frameWidth, frameHeight);
@@ -138,6 +140,38 @@ bool LayerTargets::EnsureScene() {
   return complete;
 }
 
+bool LayerTargets::EnsureBase() {
+  if (framebuffers[2] == 0 || width <= 0 || baseFailed) return false;
+  if (baseColor != 0) return true;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  baseColor = NewRenderbuffer(GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[2]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, baseColor);
+  baseFailed = glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE;
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return !baseFailed;
+}
+
+void LayerTargets::CopyLayerColor(std::uint32_t to, const glm::ivec4& rect) const {
+  const glm::ivec4 r = glm::clamp(rect, glm::ivec4(0), glm::ivec4(width, height, width, height));
+  if (r.x >= r.z || r.y >= r.w) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(r.x, r.y, r.z, r.w, r.x, r.y, r.z, r.w, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+void LayerTargets::BeginSceneFromBase(std::uint32_t target) {
+  sceneUsed = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[2]);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+}
+
 void LayerTargets::Copy(std::uint32_t from, std::uint32_t to, glm::ivec2 shift, const glm::vec4& background) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
@@ -170,7 +204,11 @@ void LayerTargets::BeginScene(std::uint32_t target, glm::ivec2 shift, const glm:
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
     }
     Copy(framebuffers[0], target, shift, background);
-    if (glGetError() == GL_NO_ERROR) return;
+    if (glGetError() == GL_NO_ERROR) {
+      straightTarget = target;
+      return;
+    }
+    straightTarget = ~0u;
     Log::Warning(
         "The frame's framebuffer takes no copy of the held layer's depth; the layer goes through a scene of its own.");
     directFailed = true;

@@ -7,8 +7,10 @@
 // the copy, gets the rest drawn over it and is then copied, colour only, into the frame.
 // In a browser, whose WebGL takes no copied pixels into the page's framebuffer (the copy raises
 // no error and lands nowhere), the layer's colour and depth are drawn straight across the page's
-// framebuffer and the rest of the scene over them there. Needs the renderer's current GL context
-// for its whole life.
+// framebuffer and the rest of the scene over them there. Where the copy is straight, a third
+// framebuffer, the base, can hold the layer's colour with the UI's held picture laid over it,
+// so that a frame copied from it need not lay that picture again. Needs the renderer's current
+// GL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -46,21 +48,40 @@ class LayerTargets {
   // The last frame went through the scene.
   bool WentThroughScene() const { return sceneUsed; }
 
+  // A frame may start from the base instead: a picture of the layer's colour with more laid
+  // over it (the UI's held picture), so that what is laid there need not be laid every frame.
+  // Only where the layer is copied straight into the frame. False when it cannot be made.
+  // Only once a straight copy into `target` has worked.
+  bool UsesBase(std::uint32_t target) {
+    return !drawsAcross && copiesStraight && !failed && straightTarget == target && EnsureBase();
+  }
+  std::uint32_t Base() const { return framebuffers[2]; }
+  // The layer's colour inside `rect` (x0, y0, x1, y1) into the framebuffer `to`.
+  void CopyLayerColor(std::uint32_t to, const glm::ivec4& rect) const;
+  // Starts the frame as the base's colour and the layer's depth, and leaves `target` bound.
+  void BeginSceneFromBase(std::uint32_t target);
+
  private:
   void Release();
   // The bits of `target`'s depth when it is single-sampled depth without stencil, else 0.
   static int FrameDepthBits(std::uint32_t target);
   // Makes the scene's buffers at the layer's size the first time they are needed.
   bool EnsureScene();
+  // The same for the base's colour; its pixels are the caller's to fill.
+  bool EnsureBase();
   // The layer's colour and depth from `from` into `to`, moved by `shift`; leaves `to` bound.
   void Copy(std::uint32_t from, std::uint32_t to, glm::ivec2 shift, const glm::vec4& background) const;
   void DrawLayer(glm::ivec2 shift, const glm::vec4& background);
 
-  std::uint32_t framebuffers[2] = {};  // the layer, then the scene (its buffers made when needed)
+  // The layer, the scene and the base (the last two's buffers made when needed).
+  std::uint32_t framebuffers[3] = {};
   std::uint32_t layerColor = 0;        // textures, so that a browser can draw them
   std::uint32_t layerDepth = 0;
   std::uint32_t sceneColor = 0;        // renderbuffers
   std::uint32_t sceneDepth = 0;
+  std::uint32_t baseColor = 0;  // a renderbuffer
+  bool baseFailed = false;
+  std::uint32_t straightTarget = ~0u;  // the framebuffer a straight copy last worked into
   std::unique_ptr<ShaderProgram> copy;  // made on first use, in a browser
   std::uint32_t copyVertexArray = 0;
   int width = 0;

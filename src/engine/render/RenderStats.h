@@ -13,6 +13,8 @@ struct RenderStats {
   bool layerRedrawnWhole = false;  // the held layer was drawn again everywhere
   int layerPartsRedrawn = 0;       // or only in this many rectangles
   bool layerThroughScene = false;  // the layer reached the frame through a framebuffer between
+  bool startedFromBase = false;    // from the layer with the UI's held picture already over it
+  long uiPixelsRelaid = -1;        // then the pixels of the UI's tiles laid again (-1: all)
 };
 
 }  // namespace engine

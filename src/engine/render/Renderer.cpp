@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/BufferFill.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebrisField.h"
 #include "engine/render/GlStateGuard.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
@@ -101,7 +102,15 @@ void Renderer::Render(int width, int height, bool drawUi) {
   // A multisampled frame cannot take a copy of single-sampled pixels.
   bool resized = false;
   const bool layered = camera && heldLayerOn && samples == 0 && targets.Ensure(width, height, frameTarget, resized);
-  if (resized || !layered) layer.Forget();
+  if (resized || !layered) {
+    layer.Forget();
+    baseCurrent = false;
+  }
+  // The UI's held picture is brought up to date first, so the frame can start from the base.
+  uiFrame = drawUi ? ui.Prepare(UiDrawList::Frame(), width, height) : UiPass::Prepared{};
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  fromBase = false;
   const glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
   glClearColor(background.r, background.g, background.b, background.a);
   if (!layered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -114,7 +123,7 @@ void Renderer::Render(int width, int height, bool drawUi) {
     targets.EndScene(frameTarget);
     stats.layerThroughScene = targets.WentThroughScene();
   }
-  if (drawUi) stats.uiDrawCalls = ui.Draw(UiDrawList::Frame(), width, height);
+  if (drawUi) stats.uiDrawCalls = uiFrame.drawCalls + ui.Finish(width, height, fromBase ? &relaid : nullptr);
   stats.drawCalls = stats.sceneDrawCalls + stats.uiDrawCalls;
   textures.Sweep();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
@@ -198,8 +207,21 @@ void Renderer::DrawScene(const Camera& camera, int width, int height, bool layer
   const glm::mat4 viewProj = shifted * camera.CullingMatrix();
   if (layered) {
     const LayerView view{camera.CullingMatrix(), light, camera.backgroundColor, stars, width, height};
-    DrawLayer(camera, view, layer.Plan(view, queue));
-    targets.BeginScene(frameTarget, shift, camera.backgroundColor);
+    const HeldLayer::Redraw redraw = layer.Plan(view, queue);
+    DrawLayer(camera, view, redraw);
+    fromBase = StartsFromBase(viewProj, shift);
+    if (fromBase) {
+      stats.startedFromBase = true;
+      stats.uiPixelsRelaid = 0;
+      for (const glm::ivec4& tiles : relaid) stats.uiPixelsRelaid += static_cast<long>(tiles.z - tiles.x) * (tiles.w - tiles.y);
+      RefreshBase(redraw);
+      targets.BeginSceneFromBase(frameTarget);
+      for (const glm::ivec4& tiles : relaid) targets.CopyLayerColor(frameTarget, tiles);
+      glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+    } else {
+      baseCurrent = false;
+      targets.BeginScene(frameTarget, shift, camera.backgroundColor);
+    }
   } else if (stars) {
     DrawStars(camera, height, shifted);
   }
@@ -244,6 +266,65 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
     DrawOpaque(camera, view.viewProj, view.light, Pieces::Held, &part);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::StartsFromBase(const glm::mat4& viewProj, glm::ivec2 shift) {
+  if (!uiFrame.allHeld || shift != glm::ivec2(0) || !targets.UsesBase(frameTarget)) return false;
+  CollectReach(viewProj);
+  ui.Picture().TilesReached(reach, relaid);
+  return true;
+}
+
+void Renderer::RefreshBase(HeldLayer::Redraw redraw) {
+  const std::uint32_t base = targets.Base();
+  std::vector<glm::ivec4>& tiles = relaidBase;
+  if (!baseCurrent || redraw == HeldLayer::Redraw::Whole || uiFrame.drawnAnew) {
+    targets.CopyLayerColor(base, {0, 0, frameSize.x, frameSize.y});
+    ui.Picture().AllTiles(tiles);
+  } else {
+    changed.clear();
+    if (redraw == HeldLayer::Redraw::Parts) {
+      for (const ScreenRect& part : layer.Parts()) changed.push_back({part.x0, part.y0, part.x1, part.y1});
+    }
+    if (uiFrame.changed.z > uiFrame.changed.x && uiFrame.changed.w > uiFrame.changed.y) changed.push_back(uiFrame.changed);
+    if (changed.empty()) return;
+    // What changed shows the layer's new colour, and the UI's tiles there start from it too, so
+    // that the picture is laid over each pixel once.
+    for (const glm::ivec4& rect : changed) targets.CopyLayerColor(base, rect);
+    ui.Picture().TilesReached(changed, tiles);
+    for (const glm::ivec4& rect : tiles) targets.CopyLayerColor(base, rect);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, base);
+  ui.Picture().LayWithin(tiles);
+  baseCurrent = true;
+}
+
+void Renderer::CollectReach(const glm::mat4& viewProj) {
+  reach.clear();
+  const auto add = [this](const ScreenRect& r) {
+    // A pixel more around: a triangle's edge may light the pixel next to its box.
+    reach.push_back({r.x0 - 1, r.y0 - 1, r.x1 + 1, r.y1 + 1});
+  };
+  const auto addItem = [&](const DrawItem& item) {
+    const glm::vec3 centre = item.mesh->BoundsCenter(), extents = item.mesh->BoundsExtents();
+    for (size_t i = 0; i < item.instanceCount; ++i) {
+      add(HeldLayer::LocalBoxRect(viewProj, queue.instances[item.firstInstance + i], centre - extents, centre + extents,
+                                  frameSize.x, frameSize.y));
+    }
+  };
+  for (const DrawItem& item : queue.opaque) {
+    if (item.occlusionKey == 0) addItem(item);
+  }
+  for (const DrawItem& item : queue.blended) addItem(item);
+  // A debris rock is a shard about one unit across, scaled by its size.
+  for (const DebrisField* field : DebrisField::Active()) {
+    for (int slot = 0; slot < field->SlotCount(); ++slot) {
+      if (!field->IsAlive(slot)) continue;
+      const float size = field->SizeOf(slot);
+      add(HeldLayer::LocalBoxRect(viewProj, glm::translate(glm::mat4(1.0f), field->PositionOf(slot)), glm::vec3(-size),
+                                  glm::vec3(size), frameSize.x, frameSize.y));
+    }
+  }
 }
 
 void Renderer::HandOver(int triangles) {

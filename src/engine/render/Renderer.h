@@ -71,6 +71,15 @@ class Renderer {
   // `shift` moves the picture after projection (a shake).
   void DrawStars(const Camera& camera, int height, const glm::mat4& shift);
   void DrawScene(const Camera& camera, int width, int height, bool layered);
+  // A frame may start from the layer's base, where the UI's held picture is laid once instead
+  // of every frame: the UI is then laid again only on its tiles that something drawn over the
+  // layer this frame may reach, and those start from the layer's own colour. Not for a frame
+  // with UI quads drawn under the held ones, or a shaken one.
+  bool StartsFromBase(const glm::mat4& viewProj, glm::ivec2 shift);
+  // Brings the base up to the layer and the UI's held picture where either changed.
+  void RefreshBase(HeldLayer::Redraw redraw);
+  // Where in the frame the opaque others, the blended items and the debris may draw.
+  void CollectReach(const glm::mat4& viewProj);
   void DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw);
   void BeginOpaque();
   static SceneLighting LightingFor(const Camera& camera);
@@ -127,6 +136,13 @@ class Renderer {
   glm::ivec2 frameSize{0};      // of the frame being drawn
   std::uint32_t frameTarget = 0;  // the framebuffer it is drawn into
   bool heldLayerOn = true;
+  UiPass::Prepared uiFrame;         // this frame's UI, prepared before the scene
+  bool baseCurrent = false;         // the base is the layer with the UI's held picture over it
+  bool fromBase = false;            // this frame started from it
+  std::vector<glm::ivec4> reach;    // what is drawn over the layer this frame may reach
+  std::vector<glm::ivec4> relaid;   // the UI's tiles that reach touches, laid again this frame
+  std::vector<glm::ivec4> changed;  // of the base, this frame
+  std::vector<glm::ivec4> relaidBase;  // the UI's tiles laid over the base again
   RenderStats stats;
   int trianglesHandedOver = 0;  // stats.triangles at the last flush
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <epoxy/gl.h>
 
@@ -10,14 +11,28 @@
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
+namespace {
+
+// Two triangles for each rectangle (x0, y0, x1, y1).
+void AppendQuads(const std::vector<glm::ivec4>& rects, std::vector<float>& out) {
+  for (const glm::ivec4& r : rects) {
+    const float left = static_cast<float>(r.x), bottom = static_cast<float>(r.y);
+    const float right = static_cast<float>(r.z), top = static_cast<float>(r.w);
+    out.insert(out.end(), {left, bottom, right, bottom, right, top, left, bottom, right, top, left, top});
+  }
+}
+
+}  // namespace
 
 UiHeldPicture::UiHeldPicture() : program("ui held", ShaderSources::kUiHeldVertex, ShaderSources::kUiHeldFragment) {
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &vbo);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  for (auto [array, buffer] : {std::pair{&vao, &vbo}, std::pair{&withinVao, &withinVbo}}) {
+    glGenVertexArrays(1, array);
+    glGenBuffers(1, buffer);
+    glBindVertexArray(*array);
+    glBindBuffer(GL_ARRAY_BUFFER, *buffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+  }
   glBindVertexArray(0);
 }
 
@@ -25,6 +40,8 @@ UiHeldPicture::~UiHeldPicture() {
   Release();
   glDeleteVertexArrays(1, &vao);
   glDeleteBuffers(1, &vbo);
+  glDeleteVertexArrays(1, &withinVao);
+  glDeleteBuffers(1, &withinVbo);
 }
 
 void UiHeldPicture::Release() {
@@ -80,7 +97,7 @@ bool UiHeldPicture::BeginDrawing(int frameWidth, int frameHeight, const glm::ive
 void UiHeldPicture::EndDrawing(const std::vector<glm::vec4>& touched) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
   glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
-  const int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+  const int columns = Columns(), rows = Rows();
   tiles.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
   for (const glm::vec4& r : touched) {
     const int x0 = std::clamp(static_cast<int>(std::floor(r.x)) / kTile, 0, columns);
@@ -89,27 +106,64 @@ void UiHeldPicture::EndDrawing(const std::vector<glm::vec4>& touched) {
     const int y1 = std::clamp((static_cast<int>(std::ceil(r.w)) + kTile - 1) / kTile, 0, rows);
     for (int y = y0; y < y1; ++y) std::fill_n(tiles.begin() + y * columns + x0, std::max(0, x1 - x0), 1);
   }
+  Runs(tiles, runs);
   spans.clear();
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns;) {
-      if (!tiles[static_cast<size_t>(y * columns + x)]) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < columns && tiles[static_cast<size_t>(y * columns + x)]) ++x;
-      const float left = static_cast<float>(start * kTile), right = static_cast<float>(std::min(x * kTile, width));
-      const float bottom = static_cast<float>(y * kTile), top = static_cast<float>(std::min((y + 1) * kTile, height));
-      spans.insert(spans.end(), {left, bottom, right, bottom, right, top, left, bottom, right, top, left, top});
-    }
-  }
+  AppendQuads(runs, spans);
   spanVertices = static_cast<int>(spans.size() / 2);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   BufferFill::Fill(GL_ARRAY_BUFFER, spans.data(), spans.size() * sizeof(float), vboCapacity, true);
 }
 
-int UiHeldPicture::Lay() {
-  if (spanVertices == 0 || texture == 0) return 0;
+void UiHeldPicture::Runs(const std::vector<std::uint8_t>& marks, std::vector<glm::ivec4>& out) const {
+  out.clear();
+  const int columns = Columns(), rows = Rows();
+  if (marks.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows)) return;
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns;) {
+      if (!marks[static_cast<size_t>(y * columns + x)]) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < columns && marks[static_cast<size_t>(y * columns + x)]) ++x;
+      out.push_back({start * kTile, y * kTile, std::min(x * kTile, width), std::min((y + 1) * kTile, height)});
+    }
+  }
+}
+
+void UiHeldPicture::TilesReached(std::span<const glm::ivec4> rects, std::vector<glm::ivec4>& out) {
+  const int columns = Columns(), rows = Rows();
+  reached.assign(tiles.size(), 0);
+  if (tiles.size() == static_cast<size_t>(columns) * static_cast<size_t>(rows)) {
+    for (const glm::ivec4& r : rects) {
+      const int x0 = std::clamp(r.x / kTile, 0, columns), x1 = std::clamp((r.z + kTile - 1) / kTile, 0, columns);
+      const int y0 = std::clamp(r.y / kTile, 0, rows), y1 = std::clamp((r.w + kTile - 1) / kTile, 0, rows);
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const size_t i = static_cast<size_t>(y * columns + x);
+          reached[i] = tiles[i];
+        }
+      }
+    }
+  }
+  Runs(reached, out);
+}
+
+void UiHeldPicture::AllTiles(std::vector<glm::ivec4>& out) const { Runs(tiles, out); }
+
+int UiHeldPicture::LayWithin(const std::vector<glm::ivec4>& within) {
+  if (within.empty() || texture == 0) return 0;
+  withinSpans.clear();
+  AppendQuads(within, withinSpans);
+  glBindBuffer(GL_ARRAY_BUFFER, withinVbo);
+  BufferFill::Fill(GL_ARRAY_BUFFER, withinSpans.data(), withinSpans.size() * sizeof(float), withinCapacity, true);
+  return Draw(withinVao, static_cast<int>(withinSpans.size() / 2));
+}
+
+int UiHeldPicture::Lay() { return spanVertices == 0 ? 0 : Draw(vao, spanVertices); }
+
+int UiHeldPicture::Draw(std::uint32_t vertexArray, int vertexCount) {
+  if (vertexCount == 0 || texture == 0) return 0;
   glUseProgram(program.Id());
   glUniform2f(program.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(program.Uniform("uPicture"), 0);
@@ -121,8 +175,8 @@ int UiHeldPicture::Lay() {
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glBindVertexArray(vao);
-  glDrawArrays(GL_TRIANGLES, 0, spanVertices);
+  glBindVertexArray(vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, vertexCount);
   glBindVertexArray(0);
   return 1;
 }

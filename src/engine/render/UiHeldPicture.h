@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,12 +33,25 @@ class UiHeldPicture {
   void EndDrawing(const std::vector<glm::vec4>& touched);
   // Lays the picture over the bound framebuffer; returns the draw calls made.
   int Lay();
+  // Only inside `within`, rectangles (x0, y0, x1, y1) that do not overlap (laid twice, a pixel
+  // would blend twice): what TilesReached gives.
+  int LayWithin(const std::vector<glm::ivec4>& within);
+  // The picture's tiles that any of `rects` reaches, as one rectangle per run of them in a row.
+  void TilesReached(std::span<const glm::ivec4> rects, std::vector<glm::ivec4>& out);
+  // Every tile of the picture, in the same form.
+  void AllTiles(std::vector<glm::ivec4>& out) const;
+  bool Laid() const { return spanVertices > 0 && texture != 0; }
 
   // Pixels on a side of the tiles it is laid over in.
   static constexpr int kTile = 32;
 
  private:
   void Release();
+  // The rectangles of each run of marked tiles in a row, from `marks` laid out as `tiles` is.
+  void Runs(const std::vector<std::uint8_t>& marks, std::vector<glm::ivec4>& out) const;
+  int Draw(std::uint32_t vertexArray, int vertexCount);
+  int Columns() const { return (width + kTile - 1) / kTile; }
+  int Rows() const { return (height + kTile - 1) / kTile; }
 
   ShaderProgram program;
   std::uint32_t framebuffer = 0, texture = 0;
@@ -47,9 +61,14 @@ class UiHeldPicture {
   int previousViewport[4] = {0, 0, 0, 0};
   bool failed = false;
   std::vector<std::uint8_t> tiles;  // reached by a quad, by row
-  std::vector<float> spans;         // two triangles for each run of reached tiles in a row
+  std::vector<glm::ivec4> runs;     // of reached tiles in a row
+  std::vector<float> spans;         // two triangles for each run
   int spanVertices = 0;
   size_t vboCapacity = 0;
+  std::uint32_t withinVao = 0, withinVbo = 0;  // for LayWithin, its own so the spans stay
+  std::vector<float> withinSpans;
+  size_t withinCapacity = 0;
+  std::vector<std::uint8_t> reached;  // TilesReached's marks, kept for the next frame
 };
 
 }  // namespace engine

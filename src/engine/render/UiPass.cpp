@@ -215,12 +215,20 @@ void UiPass::SetHolding(bool on) {
 }
 
 int UiPass::Draw(const UiDrawList& list, int width, int height) {
-  if (!IsValid() || width <= 0 || height <= 0) return 0;
+  const int calls = Prepare(list, width, height).drawCalls;
+  return calls + Finish(width, height);
+}
+
+UiPass::Prepared UiPass::Prepare(const UiDrawList& list, int width, int height) {
+  prepared = nullptr;
+  if (!IsValid() || width <= 0 || height <= 0) return {};
   const std::vector<UiQuad>& quads = list.Quads();
   const size_t count = quads.size();
   keys.clear();
   for (const UiQuad& quad : quads) keys.push_back(KeyOf(quad));
   int calls = 0;
+  bool drawnAnew = false;
+  followed = glm::ivec4(0);
   if (width != heldWidth || height != heldHeight) heldKeys.clear();
   size_t first = heldKeys.empty() ? count : Follow(quads, width, height, calls);
   // The tail of the list that is what it was last frame.
@@ -236,11 +244,22 @@ int UiPass::Draw(const UiDrawList& list, int width, int height) {
     if (Hold(quads, same, width, height, calls)) {
       first = count - same;
       heldKeys.assign(lastKeys.end() - static_cast<std::ptrdiff_t>(same), lastKeys.end());
+      drawnAnew = true;
     }
   }
-  Build(quads, 0, first, width, height);
-  calls += DrawRuns(width, height);
-  if (first < count) calls += held.Lay();
+  prepared = &quads;
+  preparedFirst = first;
+  const bool shown = first < count;
+  return Prepared{shown, shown && first == 0, shown && drawnAnew, shown && !drawnAnew ? followed : glm::ivec4(0), calls};
+}
+
+int UiPass::Finish(int width, int height, const std::vector<glm::ivec4>* within) {
+  if (!prepared) return 0;
+  const std::vector<UiQuad>& quads = *prepared;
+  prepared = nullptr;
+  Build(quads, 0, preparedFirst, width, height);
+  int calls = DrawRuns(width, height);
+  if (preparedFirst < quads.size()) calls += within ? held.LayWithin(*within) : held.Lay();
   return calls;
 }
 
@@ -284,6 +303,7 @@ size_t UiPass::Follow(const std::vector<UiQuad>& quads, int width, int height, i
     }
     Build(quads, first, count, width, height, &part);
     calls += DrawRuns(width, height);
+    followed = part;
     touched.clear();
     for (size_t i = first; i < count; ++i) {
       const glm::vec4 b = BoundsOf(keys[i].corners, ScissorOf(keys[i].clip, width, height));

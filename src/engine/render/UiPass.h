@@ -35,6 +35,22 @@ class UiPass {
   bool IsValid() const { return program.IsValid() && coverageProgram.IsValid() && solidProgram.IsValid(); }
   // Returns the number of draw calls made.
   int Draw(const UiDrawList& list, int width, int height);
+
+  // The same in two steps, for a renderer that keeps the held quads in a picture of the scene
+  // under them. Prepare, before the scene is drawn, brings the held picture up to this frame's
+  // list; Finish, after it, draws the quads under the held ones and lays the picture, over the
+  // whole frame or only inside `within` (the picture's tiles, as Picture().TilesReached gives).
+  // The list must stay as it is between the two.
+  struct Prepared {
+    bool held = false;       // the picture is laid this frame
+    bool allHeld = false;    // and holds every quad: none is drawn under it as usual
+    bool drawnAnew = false;  // it was drawn whole this frame
+    glm::ivec4 changed{0};   // otherwise where it was drawn again (x0, y0, x1, y1), empty if nowhere
+    int drawCalls = 0;
+  };
+  Prepared Prepare(const UiDrawList& list, int width, int height);
+  int Finish(int width, int height, const std::vector<glm::ivec4>* within = nullptr);
+  UiHeldPicture& Picture() { return held; }
   // Off: every frame draws every quad (for comparing pictures). On by default.
   void SetHolding(bool on);
 
@@ -108,6 +124,10 @@ class UiPass {
   std::vector<glm::vec4> touched;
   std::vector<QuadKey> heldKeys;  // the quads the held picture shows, the last of the list
   int heldWidth = 0, heldHeight = 0;
+  // Between Prepare and Finish: the list, where its held quads begin, and what changed.
+  const std::vector<UiQuad>* prepared = nullptr;
+  size_t preparedFirst = 0;
+  glm::ivec4 followed{0};  // where Follow drew the picture again
 };
 
 }  // namespace engine
