@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -464,12 +465,19 @@ TEST_F(RendererFrame, AUiLaidOnceOverTheHeldLayerLooksAsDrawnAfreshWhateverMoves
   struct Step {
     const char* name;
     std::function<void()> change;
-    bool relaysSome;  // some of the UI is laid again
+    std::optional<bool> relaysSome;  // some of the UI is laid again (if it matters)
   };
   const Step steps[] = {
       {"nothing changes, the weapon far from the UI", [] {}, false},
       {"the weapon moves under the panel", [&] { weapon->transform->SetPosition({-4, -7.5f, -6}); }, true},
       {"and along it", [&] { weapon->transform->SetPosition({2, -7.5f, -6}); }, true},
+      {"and behind the held piece, which hides it", [&] { weapon->transform->SetPosition({-3, -2, 4}); }, std::nullopt},
+      {"the held piece moves and the weapon stays behind it",
+       [&] {
+         held->transform->SetPosition({2, 1, 0});
+         weapon->transform->SetPosition({2, 1, 4});
+       },
+       std::nullopt},
       {"and away again", [&] { weapon->transform->SetPosition({-5, 4, -6}); }, false},
       {"the held piece under the panel changes colour", [&] { held->sharedMaterial->color = {0.3f, 0.9f, 0.4f, 1}; }, false},
       {"a held piece far from the UI changes colour", [&] { heldAbove->sharedMaterial->color = {0.9f, 0.2f, 0.2f, 1}; },
@@ -478,9 +486,11 @@ TEST_F(RendererFrame, AUiLaidOnceOverTheHeldLayerLooksAsDrawnAfreshWhateverMoves
       {"a button goes", [&] { button->gameObject->SetActive(false); }, false},
       {"and comes back", [&] { button->gameObject->SetActive(true); }, false},
   };
-  const auto start = [&, weaponAt = weapon->transform->Position(), heldColor = held->sharedMaterial->color,
+  const auto start = [&, weaponAt = weapon->transform->Position(), heldAt = held->transform->Position(),
+                      heldColor = held->sharedMaterial->color,
                       aboveColor = heldAbove->sharedMaterial->color, buttonColor = button->color] {
     weapon->transform->SetPosition(weaponAt);
+    held->transform->SetPosition(heldAt);
     held->sharedMaterial->color = heldColor;
     heldAbove->sharedMaterial->color = aboveColor;
     button->color = buttonColor;
@@ -506,7 +516,9 @@ TEST_F(RendererFrame, AUiLaidOnceOverTheHeldLayerLooksAsDrawnAfreshWhateverMoves
     EXPECT_LE(largestDifference(*Frame(), *afresh[i]), 1);
     const engine::RenderStats stats = renderer.LastFrameStats();
     EXPECT_TRUE(stats.startedFromBase);
-    EXPECT_EQ(stats.uiPixelsRelaid > 0, steps[i].relaysSome) << stats.uiPixelsRelaid;
+    if (steps[i].relaysSome) {
+      EXPECT_EQ(stats.uiPixelsRelaid > 0, *steps[i].relaysSome) << stats.uiPixelsRelaid;
+    }
     // The frame after it, where nothing changed, starts from the base as it was brought up to date.
     EXPECT_LE(largestDifference(*Frame(), *afresh[i]), 1);
   }
