@@ -16,6 +16,7 @@ constexpr size_t kPositionBytes = 3 * sizeof(float);
 constexpr size_t kNormalBytes = sizeof(std::uint32_t);
 constexpr size_t kUvBytes = 2 * sizeof(float);
 constexpr size_t kColorBytes = 4 * sizeof(float);
+constexpr size_t kLargestStride = kPositionBytes + kNormalBytes + kUvBytes + kColorBytes;
 
 int Stride(const Mesh& mesh) {
   size_t bytes = kPositionBytes;
@@ -97,6 +98,8 @@ const GpuMesh* GpuMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
 GpuMeshCache::GpuMeshCache(std::uint32_t instanceBuffer) : instanceBuffer(instanceBuffer) {
   entries.reserve(kEntriesReserved);
   spareEntries.reserve(kSpareEntriesKept);
+  vertexStaging.reserve(kStagedVertices * kLargestStride);
+  shortIndices.reserve(kStagedIndices);
   MakeSpares(kSpareEntriesKept);
 }
 

@@ -61,6 +61,10 @@ class GpuMeshCache {
   static constexpr size_t kSpareEntriesKept = 256;
   // Entries made up front, so a battle that opens new chunks does not allocate for them.
   static constexpr size_t kEntriesReserved = 1024;
+  // Staging room up front for a mesh of as many vertices as 16-bit indices reach, so that a
+  // chunk the battle carves into the largest mesh yet uploads without allocating.
+  static constexpr size_t kStagedVertices = 65536;
+  static constexpr size_t kStagedIndices = 6 * kStagedVertices;
 
   std::uint32_t instanceBuffer;
   std::unordered_map<std::uint64_t, GpuMesh> entries;
