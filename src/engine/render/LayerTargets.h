@@ -50,8 +50,8 @@ class LayerTargets {
 
   // A frame may start from the base instead: a picture of the layer's colour with more laid
   // over it (the UI's held picture), so that what is laid there need not be laid every frame.
-  // Only where the layer is copied straight into the frame. False when it cannot be made.
-  // Only once a straight copy into `target` has worked.
+  // Only where the layer is copied straight into the frame and such a copy into `target` has
+  // worked; false also when the base cannot be made.
   bool UsesBase(std::uint32_t target) {
     return !drawsAcross && copiesStraight && !failed && straightTarget == target && EnsureBase();
   }

@@ -40,7 +40,6 @@ class UiHeldPicture {
   void TilesReached(std::span<const glm::ivec4> rects, std::vector<glm::ivec4>& out);
   // Every tile of the picture, in the same form.
   void AllTiles(std::vector<glm::ivec4>& out) const;
-  bool Laid() const { return spanVertices > 0 && texture != 0; }
 
   // Pixels on a side of the tiles it is laid over in.
   static constexpr int kTile = 32;
@@ -68,7 +67,7 @@ class UiHeldPicture {
   std::uint32_t withinVao = 0, withinVbo = 0;  // for LayWithin, its own so the spans stay
   std::vector<float> withinSpans;
   size_t withinCapacity = 0;
-  std::vector<std::uint8_t> reached;  // TilesReached's marks, kept for the next frame
+  std::vector<std::uint8_t> reached;  // TilesReached's marks, their storage kept between calls
 };
 
 }  // namespace engine
