@@ -170,6 +170,33 @@ TEST_P(HeldLayerFrame, EveryChangeDrawsTheFrameADrawingAfreshWould) {
   }
 }
 
+// Two changes far apart draw two parts in one frame, and each uncovers a piece that was hidden:
+// the hidden pieces are tested once for both parts and each is drawn in the part it shows in.
+TEST_P(HeldLayerFrame, HiddenPiecesUncoveredInTwoPartsOfOneFrameAreDrawnInBoth) {
+  engine::MeshRenderer* walls[2];
+  engine::MeshRenderer* hidden[2];
+  for (int i = 0; i < 2; ++i) {
+    // On the line from the eye through the wall, well behind it.
+    const glm::vec3 wallAt(i == 0 ? -4.0f : 4.0f, -3.0f, -6.0f);
+    const glm::vec3 eye = camera->transform->Position();
+    walls[i] = Piece(wallAt, 1.5f, {0.8f, 0.8f, 0.8f, 1});
+    hidden[i] = Piece(eye + (wallAt - eye) * (22.0f / 14.0f), 1.2f, i == 0 ? glm::vec4(0, 1, 1, 1) : glm::vec4(1, 0, 1, 1));
+  }
+  Frame();  // the next drawing of the layer knows the pieces behind the walls to be hidden
+  for (engine::MeshRenderer* wall : walls) wall->mesh = engine::MeshPrimitives::Sphere(0.3f, 24, 12);
+  const auto held = Frame();
+  EXPECT_FALSE(Stats().layerRedrawnWhole);
+  EXPECT_GE(Stats().layerPartsRedrawn, 2);
+  for (int i = 0; i < 2; ++i) {
+    const glm::vec3 p = camera->WorldToScreenPoint(hidden[i]->transform->Position() + glm::vec3(0.8f, 0.0f, -0.7f));
+    const glm::vec4 seen = Pixel(*held, static_cast<int>(p.x), static_cast<int>(p.y));
+    // Each of the two shows in its own hue: no green in the magenta one, no red in the cyan one.
+    const float own = i == 0 ? seen.g : seen.r, other = i == 0 ? seen.r : seen.g;
+    EXPECT_GT(own - other, 0.1f) << "the piece uncovered on side " << i << " shows";
+  }
+  EXPECT_EQ(Differing(*held, *FreshFrame()), 0) << "bytes differing from the frame drawn afresh";
+}
+
 // A shake moves the whole picture by whole pixels: the layer is shown moved, not drawn again,
 // and the frame is the one drawn afresh with the picture moved (to a level or two of shading,
 // where moved triangles interpolate a pixel a hair apart), but for the strip at the edge that

@@ -23,6 +23,10 @@ ScreenRect ScreenRect::Union(const ScreenRect& other) const {
   return {std::min(x0, other.x0), std::min(y0, other.y0), std::max(x1, other.x1), std::max(y1, other.y1)};
 }
 
+ScreenRect ScreenRect::Intersection(const ScreenRect& other) const {
+  return {std::max(x0, other.x0), std::max(y0, other.y0), std::min(x1, other.x1), std::min(y1, other.y1)};
+}
+
 HeldLayer::HeldLayer() {
   kept.reserve(kPiecesReserved);
   current.reserve(kPiecesReserved);

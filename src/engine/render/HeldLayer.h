@@ -33,6 +33,7 @@ struct ScreenRect {
     return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
   }
   ScreenRect Union(const ScreenRect& other) const;
+  ScreenRect Intersection(const ScreenRect& other) const;
   bool operator==(const ScreenRect&) const = default;
 };
 

@@ -8,30 +8,31 @@
 namespace engine {
 namespace {
 
-// Cells per axis: a chunk of the planet splits into runs of a quarter of its size each way,
-// small against the chunk on screen and still a few dozen triangles each.
-constexpr int kCells = 4;
+// Cells per axis: a chunk of the planet splits into runs of an eighth of its size each way, so a
+// part of the layer drawn again around a strike draws little beyond it, even of a chunk's fresh
+// full-resolution mesh; the runs hold a few dozen triangles of that, fewer of a reduced one.
+constexpr int kCells = 8;
 constexpr int kCellCount = kCells * kCells * kCells;
 
-constexpr std::array<std::uint8_t, kCellCount> MortonTable() {
-  std::array<std::uint8_t, kCellCount> table{};
+constexpr std::array<std::uint16_t, kCellCount> MortonTable() {
+  std::array<std::uint16_t, kCellCount> table{};
   for (int x = 0; x < kCells; ++x) {
     for (int y = 0; y < kCells; ++y) {
       for (int z = 0; z < kCells; ++z) {
         int code = 0;
-        for (int bit = 0; bit < 2; ++bit) {
+        for (int bit = 0; bit < 3; ++bit) {
           code |= ((x >> bit) & 1) << (3 * bit) | ((y >> bit) & 1) << (3 * bit + 1) | ((z >> bit) & 1) << (3 * bit + 2);
         }
-        table[(x * kCells + y) * kCells + z] = static_cast<std::uint8_t>(code);
+        table[(x * kCells + y) * kCells + z] = static_cast<std::uint16_t>(code);
       }
     }
   }
   return table;
 }
-constexpr std::array<std::uint8_t, kCellCount> kMorton = MortonTable();
+constexpr std::array<std::uint16_t, kCellCount> kMorton = MortonTable();
 
 struct Scratch {
-  std::vector<std::uint8_t> cellOf;  // per triangle
+  std::vector<std::uint16_t> cellOf;  // per triangle
   std::vector<std::uint32_t> sorted;
 };
 
@@ -62,7 +63,7 @@ void MeshCluster::Sort(const std::vector<glm::vec3>& positions, std::vector<std:
     if (a >= count || b >= count || c >= count) return;
     const glm::vec3 sum = positions[a] + positions[b] + positions[c];
     const glm::ivec3 cell = glm::clamp(glm::ivec3((sum - origin) * toCell), glm::ivec3(0), glm::ivec3(kCells - 1));
-    const std::uint8_t code = kMorton[(cell.x * kCells + cell.y) * kCells + cell.z];
+    const std::uint16_t code = kMorton[(cell.x * kCells + cell.y) * kCells + cell.z];
     scratch.cellOf[t] = code;
     ++start[code + 1];
   }

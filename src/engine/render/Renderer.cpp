@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <array>
 
 #include <epoxy/gl.h>
@@ -52,6 +53,7 @@ Renderer::Renderer()
       boxMesh(MeshPrimitives::Box()) {
   queue.Reserve(kQueueItemsReserved, kQueueInstancesReserved);
   waiting.reserve(kQueueItemsReserved);
+  waitingReach.reserve(kQueueItemsReserved);
 }
 
 Renderer::~Renderer() { glDeleteBuffers(1, &instanceBuffer); }
@@ -255,6 +257,18 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
     DrawOpaque(camera, view.viewProj, view.light, Pieces::Held);
     return;
   }
+  DrawLayerParts(camera, view);
+}
+
+// Every part is drawn with the pieces that showed before, each in a query read next frame; those
+// that did not show wait, and their boxes are tested once for all parts (each within the parts
+// it reaches), so the frame waits for the GPU at most once however many parts it draws.
+void Renderer::DrawLayerParts(const Camera& camera, const LayerView& view) {
+  occlusion.BeginFrame();
+  waiting.clear();
+  waitingReach.clear();
+  const glm::vec3 eye = camera.transform->Position();
+  const float margin = camera.nearClipPlane * 2.0f;
   glEnable(GL_SCISSOR_TEST);
   for (const ScreenRect& part : layer.Parts()) {
     ++stats.layerPartsRedrawn;
@@ -263,8 +277,44 @@ void Renderer::DrawLayer(const Camera& camera, const LayerView& view, HeldLayer:
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.stars) DrawStars(camera, view.height, glm::mat4(1.0f));
     BeginOpaque();
-    DrawOpaque(camera, view.viewProj, view.light, Pieces::Held, &part);
+    for (const DrawItem& item : queue.opaque) {
+      if (item.occlusionKey == 0) continue;
+      const ScreenRect box = HeldLayer::BoxRect(view.viewProj, queue.instances[item.boxInstance], frameSize.x, frameSize.y);
+      if (!box.Overlaps(part)) continue;
+      if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
+        occlusion.BeginDraw(item.occlusionKey);
+        Draw(item, view.viewProj, view.light, &part);
+        occlusion.EndDraw();
+        continue;
+      }
+      const ScreenRect within = box.Intersection(part);
+      const auto known = std::find(waiting.begin(), waiting.end(), &item);
+      if (known == waiting.end()) {
+        waiting.push_back(&item);
+        waitingReach.push_back(within);
+      } else {
+        ScreenRect& reach = waitingReach[static_cast<std::size_t>(known - waiting.begin())];
+        reach = reach.Union(within);
+      }
+    }
   }
+  if (!waiting.empty()) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    TestBoxes(view.viewProj, &waitingReach);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      if (!occlusion.BoxShows(waiting[i]->occlusionKey)) {
+        ++stats.occludedDraws;
+        continue;
+      }
+      for (const ScreenRect& part : layer.Parts()) {
+        if (!waitingReach[i].Overlaps(part)) continue;
+        glScissor(part.x0, part.y0, part.Width(), part.Height());
+        Draw(*waiting[i], view.viewProj, view.light, &part);
+      }
+    }
+  }
+  occlusion.EndFrame();
   glDisable(GL_SCISSOR_TEST);
 }
 
@@ -355,8 +405,7 @@ void Renderer::SetInterior(ShaderProgram& program, const PlanetInterior& interio
 // those hidden then wait for the rest and are drawn only where their box shows past it.
 // (Drawing their depth first, to shade each pixel once, costs a software renderer more in
 // triangles than it saves in pixels.)
-void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces,
-                          const ScreenRect* part) {
+void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces) {
   // Without the layer's pieces there is nothing to test: the queries wait for the next pass
   // that has them.
   const bool tested = pieces != Pieces::Others;
@@ -369,14 +418,11 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
     if ((item.occlusionKey != 0 && pieces == Pieces::Others) || (item.occlusionKey == 0 && pieces == Pieces::Held)) {
       continue;
     }
-    if (part && !HeldLayer::BoxRect(viewProj, queue.instances[item.boxInstance], frameSize.x, frameSize.y).Overlaps(*part)) {
-      continue;
-    }
     if (item.occlusionKey == 0) {
       Draw(item, viewProj, light);
     } else if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
       occlusion.BeginDraw(item.occlusionKey);
-      Draw(item, viewProj, light, part);
+      Draw(item, viewProj, light);
       occlusion.EndDraw();
     } else {
       waiting.push_back(&item);
@@ -388,7 +434,7 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     for (const DrawItem* item : waiting) {
       if (occlusion.BoxShows(item->occlusionKey)) {
-        Draw(*item, viewProj, light, part);
+        Draw(*item, viewProj, light);
       } else {
         ++stats.occludedDraws;
       }
@@ -399,7 +445,7 @@ void Renderer::DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const
 
 // Every waiting item's box against the depth drawn so far, writing nothing (the colour is already
 // masked): front and back faces both, so a box seen from inside still counts.
-void Renderer::TestBoxes(const glm::mat4& viewProj) {
+void Renderer::TestBoxes(const glm::mat4& viewProj, const std::vector<ScreenRect>* within) {
   const GpuMesh* gpu = meshes.Get(boxMesh);
   if (!gpu || !unlit.IsValid()) return;
   glDepthMask(GL_FALSE);
@@ -410,7 +456,12 @@ void Renderer::TestBoxes(const glm::mat4& viewProj) {
   boundMaterial = 0;
   glBindVertexArray(gpu->vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (const DrawItem* item : waiting) {
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    const DrawItem* item = waiting[i];
+    if (within) {
+      const ScreenRect& r = (*within)[i];
+      glScissor(r.x0, r.y0, r.Width(), r.Height());
+    }
     for (GLuint column = 0; column < 4; ++column) {
       glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
                             reinterpret_cast<const void*>(item->boxInstance * sizeof(glm::mat4) + column * sizeof(glm::vec4)));
@@ -485,7 +536,8 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
   const glm::vec3 localEye = conesHold ? glm::vec3(glm::inverse(world) * glm::vec4(*eye, 1.0f)) : glm::vec3(0.0f);
   const std::uintptr_t indexSize = gpu.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
   // A few triangles left out between two runs are drawn after all: another call costs more.
-  constexpr std::uint32_t kBridgedIndices = 3 * 256;
+  // Fewer in a part, where what is left out lies off it and the triangles are what it costs.
+  const std::uint32_t bridgedIndices = part ? 3 * 32 : 3 * 256;
   std::uint32_t first = 0, length = 0, skipped = 0;
   auto flush = [&] {
     if (length == 0) return;
@@ -505,7 +557,7 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
       skipped += cluster.indexCount;
       continue;
     }
-    if (length > 0 && skipped <= kBridgedIndices) {
+    if (length > 0 && skipped <= bridgedIndices) {
       length += skipped;
     } else {
       flush();

@@ -81,6 +81,7 @@ class Renderer {
   // Where in the frame the opaque others, the blended items and the debris may draw.
   void CollectReach(const glm::mat4& viewProj);
   void DrawLayer(const Camera& camera, const LayerView& view, HeldLayer::Redraw redraw);
+  void DrawLayerParts(const Camera& camera, const LayerView& view);
   void BeginOpaque();
   static SceneLighting LightingFor(const Camera& camera);
   void DrawDebris(const glm::mat4& viewProj, const SceneLighting& light, float pixelsPerUnit);
@@ -96,10 +97,9 @@ class Renderer {
             const ScreenRect* part = nullptr);
   void DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
                     const ScreenRect* part, const glm::vec3* eye);
-  // With `part`, only the pieces whose box reaches it (the scissor keeps the drawing inside).
-  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces,
-                  const ScreenRect* part = nullptr);
-  void TestBoxes(const glm::mat4& viewProj);
+  void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces);
+  // Each box within its rectangle of `within` (same order as `waiting`), when given.
+  void TestBoxes(const glm::mat4& viewProj, const std::vector<ScreenRect>* within = nullptr);
   static bool EyeInsideBox(const glm::mat4& box, const glm::vec3& eye, float margin);
   void SetCulling(bool cull);
   // The planet shader's layer uniforms for a material's interior.
@@ -124,6 +124,7 @@ class Renderer {
   static constexpr size_t kQueueInstancesReserved = 8192;
   OcclusionCulling occlusion;
   std::vector<const DrawItem*> waiting;  // occlusion-tested items whose box is tested after the rest
+  std::vector<ScreenRect> waitingReach;  // in a redraw of parts, where each of them may show
   std::shared_ptr<Mesh> starMesh;
   std::shared_ptr<Mesh> boxMesh;
   size_t instanceCapacity = 0;  // bytes of the instance buffer's storage
