@@ -247,6 +247,8 @@ TEST_P(HeldLayerFrame, APartDrawsOnlyTheClustersThatReachIt) {
   wall->mesh->coarser.reset();
   engine::MeshCluster::Sort(wall->mesh->positions, wall->mesh->indices, wall->mesh->clusters);
   wall->mesh->MarkChanged();
+  // Culled as a chunk is: a part leaves out the clusters that face away, and no more.
+  wall->sharedMaterial->culling = engine::FaceCulling::Back;
   const int wallTriangles = wall->mesh->TriangleCount();
   Frame();
   side->transform->SetPosition({5.5f, 1.5f, -1.0f});

@@ -280,7 +280,9 @@ void Renderer::DrawLayerParts(const Camera& camera, const LayerView& view) {
     for (const DrawItem& item : queue.opaque) {
       if (item.occlusionKey == 0) continue;
       const ScreenRect box = HeldLayer::BoxRect(view.viewProj, queue.instances[item.boxInstance], frameSize.x, frameSize.y);
-      if (!box.Overlaps(part)) continue;
+      // A piece that turns only its back to the eye there (a chunk on the far side) can show
+      // nothing: it is neither drawn nor tested.
+      if (!box.Overlaps(part) || ShowsNothingIn(item, view.viewProj, part, view.light.eye)) continue;
       if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
         occlusion.BeginDraw(item.occlusionKey);
         Draw(item, view.viewProj, view.light, &part);
@@ -527,6 +529,29 @@ void Renderer::Draw(const DrawItem& item, const glm::mat4& viewProj, const Scene
   stats.instances += count;
 }
 
+bool Renderer::ClusterLeftOut(const MeshCluster& cluster, bool conesHold, const glm::vec3& localEye,
+                              const glm::mat4& world, const glm::mat4& viewProj, const ScreenRect* part) const {
+  const glm::vec3 centre = 0.5f * (cluster.boundsMin + cluster.boundsMax);
+  const float radius = 0.5f * glm::length(cluster.boundsMax - cluster.boundsMin);
+  if (conesHold && cluster.cone.FacesAwayFrom(localEye, centre, radius)) return true;
+  return part && !HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x, frameSize.y)
+                      .Overlaps(*part);
+}
+
+bool Renderer::ShowsNothingIn(const DrawItem& item, const glm::mat4& viewProj, const ScreenRect& part,
+                              const glm::vec3& eye) const {
+  const Mesh& mesh = *item.mesh;
+  const glm::mat4& world = queue.instances[item.firstInstance];
+  if (item.instanceCount != 1 || mesh.clusters.empty() || !mesh.ClustersFit() || !item.material->CullsBackFaces() ||
+      !NormalCone::KeptBy(world)) {
+    return false;
+  }
+  const glm::vec3 localEye(glm::inverse(world) * glm::vec4(eye, 1.0f));
+  return std::all_of(mesh.clusters.begin(), mesh.clusters.end(), [&](const MeshCluster& cluster) {
+    return ClusterLeftOut(cluster, true, localEye, world, viewProj, &part);
+  });
+}
+
 // Where the eye sees only back faces of a cluster (`eye` given: they are culled), or the
 // cluster does not reach the part, it is left out; neighbouring clusters drawn are drawn by one
 // call.
@@ -548,12 +573,7 @@ void Renderer::DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat
     length = 0;
   };
   for (const MeshCluster& cluster : mesh.clusters) {
-    const glm::vec3 centre = 0.5f * (cluster.boundsMin + cluster.boundsMax);
-    const float radius = 0.5f * glm::length(cluster.boundsMax - cluster.boundsMin);
-    const bool hidden = conesHold && cluster.cone.FacesAwayFrom(localEye, centre, radius);
-    if (hidden || (part && !HeldLayer::LocalBoxRect(viewProj, world, cluster.boundsMin, cluster.boundsMax, frameSize.x,
-                                                    frameSize.y)
-                               .Overlaps(*part))) {
+    if (ClusterLeftOut(cluster, conesHold, localEye, world, viewProj, part)) {
       skipped += cluster.indexCount;
       continue;
     }

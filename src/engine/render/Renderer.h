@@ -18,6 +18,7 @@
 #include "engine/render/GpuTextureCache.h"
 #include "engine/render/HeldLayer.h"
 #include "engine/render/LayerTargets.h"
+#include "engine/render/MeshCluster.h"
 #include "engine/render/OcclusionCulling.h"
 #include "engine/render/PlanetInterior.h"
 #include "engine/render/RenderQueue.h"
@@ -95,6 +96,13 @@ class Renderer {
   // A mesh in clusters draws only those that may show (with `part`, whose box reaches it).
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light,
             const ScreenRect* part = nullptr);
+  // Whether the cluster is drawn: not when the eye sees only its back (`conesHold`: the world
+  // keeps cones), nor, with `part`, when it does not reach the part.
+  bool ClusterLeftOut(const MeshCluster& cluster, bool conesHold, const glm::vec3& localEye, const glm::mat4& world,
+                      const glm::mat4& viewProj, const ScreenRect* part) const;
+  // True when every cluster of the item that reaches the part faces away from the eye.
+  bool ShowsNothingIn(const DrawItem& item, const glm::mat4& viewProj, const ScreenRect& part,
+                      const glm::vec3& eye) const;
   void DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
                     const ScreenRect* part, const glm::vec3* eye);
   void DrawOpaque(const Camera& camera, const glm::mat4& viewProj, const SceneLighting& light, Pieces pieces);
