@@ -280,8 +280,8 @@ void Renderer::DrawLayerParts(const Camera& camera, const LayerView& view) {
     for (const DrawItem& item : queue.opaque) {
       if (item.occlusionKey == 0) continue;
       const ScreenRect box = HeldLayer::BoxRect(view.viewProj, queue.instances[item.boxInstance], frameSize.x, frameSize.y);
-      // A piece that turns only its back to the eye there (a chunk on the far side) can show
-      // nothing: it is neither drawn nor tested.
+      // A piece whose clusters there all turn their back to the eye (a chunk on the far side), or
+      // none of which reaches the part, can show nothing: it is neither drawn nor tested.
       if (!box.Overlaps(part) || ShowsNothingIn(item, view.viewProj, part, view.light.eye)) continue;
       if (occlusion.ShowedLastFrame(item.occlusionKey) || EyeInsideBox(queue.instances[item.boxInstance], eye, margin)) {
         occlusion.BeginDraw(item.occlusionKey);

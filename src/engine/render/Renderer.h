@@ -100,7 +100,8 @@ class Renderer {
   // keeps cones), nor, with `part`, when it does not reach the part.
   bool ClusterLeftOut(const MeshCluster& cluster, bool conesHold, const glm::vec3& localEye, const glm::mat4& world,
                       const glm::mat4& viewProj, const ScreenRect* part) const;
-  // True when every cluster of the item that reaches the part faces away from the eye.
+  // True when every cluster of the item that reaches the part faces away from the eye (or none
+  // reaches it).
   bool ShowsNothingIn(const DrawItem& item, const glm::mat4& viewProj, const ScreenRect& part,
                       const glm::vec3& eye) const;
   void DrawClusters(const Mesh& mesh, const GpuMesh& gpu, const glm::mat4& world, const glm::mat4& viewProj,
