@@ -96,8 +96,8 @@ class Renderer {
   // A mesh in clusters draws only those that may show (with `part`, whose box reaches it).
   void Draw(const DrawItem& item, const glm::mat4& viewProj, const SceneLighting& light,
             const ScreenRect* part = nullptr);
-  // Whether the cluster is drawn: not when the eye sees only its back (`conesHold`: the world
-  // keeps cones), nor, with `part`, when it does not reach the part.
+  // Whether the cluster is left out: when the eye sees only its back (`conesHold`: the world
+  // keeps cones) or, with `part`, when it does not reach the part.
   bool ClusterLeftOut(const MeshCluster& cluster, bool conesHold, const glm::vec3& localEye, const glm::mat4& world,
                       const glm::mat4& viewProj, const ScreenRect* part) const;
   // True when every cluster of the item that reaches the part faces away from the eye (or none
